@@ -1,0 +1,42 @@
+#include "logging/fatal.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <thread>
+
+namespace logging {
+namespace {
+// Static initialisation runs on the main thread, before main.
+const std::thread::id main_thread_id = std::this_thread::get_id();
+
+[[noreturn]] void end(const std::string& line) {
+  std::fflush(stdout);
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  if (on_main_thread()) std::exit(fatal_exit_status);
+  throw ThreadEnded{};
+}
+}  // namespace
+
+bool on_main_thread() { return std::this_thread::get_id() == main_thread_id; }
+
+void fatal(std::string_view message) { end(std::string(message) + "\n"); }
+
+void fatal(std::string_view message, std::string_view cause) {
+  end(std::string(message) + ": " + std::string(cause) + "\n");
+}
+
+void guard_thread(const std::function<void()>& body) noexcept {
+  try {
+    body();
+  } catch (const ThreadEnded&) {
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Thread failed: %s\n", e.what());
+  } catch (...) {
+    std::fputs("Thread failed\n", stderr);
+  }
+}
+
+}  // namespace logging

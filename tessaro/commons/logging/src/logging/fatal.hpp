@@ -1,0 +1,26 @@
+#pragma once
+// Unrecoverable errors. `fatal` prints "message: cause" (or just the message) to
+// standard error; on the main thread it ends the process with status 101, on any
+// other thread it ends only that thread, which must run its body inside
+// `guard_thread` so the ending never escapes the thread.
+#include <functional>
+#include <string_view>
+
+namespace logging {
+
+inline constexpr int fatal_exit_status = 101;
+
+// Thrown by `fatal` off the main thread; caught by `guard_thread` only.
+struct ThreadEnded {};
+
+[[noreturn]] void fatal(std::string_view message);
+[[noreturn]] void fatal(std::string_view message, std::string_view cause);
+
+bool on_main_thread();
+
+// Runs a thread's body so that a `fatal` inside it, or any exception it throws,
+// ends this thread quietly instead of the process (the latter with a line on
+// standard error).
+void guard_thread(const std::function<void()>& body) noexcept;
+
+}  // namespace logging

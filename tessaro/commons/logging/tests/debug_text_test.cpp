@@ -1,0 +1,23 @@
+#include "logging/debug_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DebugQuoted, EscapesQuotesBackslashesAndControlCharacters) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"save.json", "\"save.json\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"line\nfeed\ttab\rret", "\"line\\nfeed\\ttab\\rret\""},
+      {std::string("nul\0x", 5), "\"nul\\0x\""},
+      {"\x01", "\"\\u{1}\""},
+      {"Привет", "\"Привет\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(logging::debug_quoted(c.input), c.expected) << c.input;
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "vistrel/logger.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VistrelLogger, PrintsLevelAndMessageAndDropsDebugAndTrace) {
+  vistrel::logger::init();
+  testing::internal::CaptureStdout();
+  logging::info("abc");
+  logging::warn("x");
+  logging::trace("locale lines");
+  logging::debug("hidden");
+  logging::error("two\nlines");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "INFO - abc\nWARN - x\nERROR - two\nlines\n");
+}
+
+TEST(VistrelLoggerDeathTest, SecondInitStopsTheProgram) {
+  EXPECT_EXIT(
+      {
+        vistrel::logger::init();
+        vistrel::logger::init();
+      },
+      testing::ExitedWithCode(101), "Failed to initialize logger");
+}
+
+}  // namespace
