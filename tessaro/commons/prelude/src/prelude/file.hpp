@@ -1,0 +1,41 @@
+#pragma once
+// An open file that owns its handle: results, dump, time-used and log files are
+// handed from start-up to the runner and closed exactly once. Errors are values
+// carrying the operating system's text.
+#include <cstdio>
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace prelude {
+
+// "No such file or directory (os error 2)"
+std::string os_error_text(int error_number);
+
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  // Creates the file, truncating an existing one.
+  static std::expected<File, std::string> create(const std::string& path);
+  static std::expected<File, std::string> open_read(const std::string& path);
+
+  bool is_open() const { return handle_ != nullptr; }
+  std::FILE* handle() const { return handle_; }
+
+  // Writes all bytes and flushes them to the operating system.
+  std::expected<void, std::string> write_all(std::string_view bytes);
+  // Closes now, reporting a failure to flush; a closed file stays closed.
+  std::expected<void, std::string> close();
+
+ private:
+  explicit File(std::FILE* handle) : handle_(handle) {}
+  std::FILE* handle_ = nullptr;
+};
+
+}  // namespace prelude
