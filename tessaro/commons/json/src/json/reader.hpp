@@ -46,6 +46,8 @@ class Reader {
 
   // Failures at the reader's position: the last consumed character.
   [[noreturn]] void fail(std::string message) const;
+  // Failure at the closing quote of the key that `next_key` returned last.
+  [[noreturn]] void fail_at_key(std::string message) const;
   // Failure at the next, not yet consumed, character.
   [[noreturn]] void fail_at_next(std::string message);
   // "invalid type: <what comes next>, expected <expected>".
@@ -67,7 +69,8 @@ class Reader {
   char current() const { return text_[pos_]; }
   void enter();
   void leave() { --depth_; }
-  Number parse_number();
+  // Checks the number's syntax; converts it only when `convert` is set.
+  Number parse_number(bool convert = true);
   void parse_string_into(std::string* out);
   void parse_ident(std::string_view rest);
   unsigned parse_hex4();
@@ -78,6 +81,7 @@ class Reader {
   std::size_t pos_ = 0;
   int depth_ = 0;
   bool first_in_level_ = false;
+  std::size_t key_end_ = 0;
 };
 
 }  // namespace json

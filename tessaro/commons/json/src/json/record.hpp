@@ -89,7 +89,7 @@ struct Codec<T> {
             (([&] {
                if (!known && f.name == key) {
                  known = true;
-                 if (seen[index]) r.fail("duplicate field `" + key + "`");
+                 if (seen[index]) r.fail_at_key("duplicate field `" + key + "`");
                  seen[index] = true;
                  Codec<typename std::decay_t<decltype(f)>::Type>::read(r, value.*(f.member));
                }
