@@ -1,0 +1,98 @@
+#include "savior/savior.hpp"
+
+#include "prelude/file.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace savior::detail {
+
+namespace {
+
+// Removes the temporary file unless it has been renamed into place.
+struct TemporaryFile {
+  std::string path;
+  int fd = -1;
+  bool kept = false;
+
+  ~TemporaryFile() {
+    if (fd >= 0) ::close(fd);
+    if (!kept) ::unlink(path.c_str());
+  }
+};
+
+std::atomic<unsigned> temporary_counter{0};
+
+// A fresh file next to `path`; the name holds the process id and a counter, and
+// O_EXCL guarantees that no other writer shares it.
+int create_temporary(const std::string& path, std::string& temporary) {
+  for (int attempt = 0;; ++attempt) {
+    temporary = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(temporary_counter++);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || attempt == 16) return fd;
+  }
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string file_name(std::string_view name) { return std::string(name) + ".json"; }
+
+std::expected<std::string, ReadFailure> read_file(const std::string& path) {
+  auto file = prelude::File::open_read(path);
+  if (!file) return std::unexpected(ReadFailure{ReadFailure::Stage::Open, file.error()});
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file->handle());
+    text.append(buffer, n);
+    if (n < sizeof buffer) break;
+  }
+  // A directory opens fine and fails here (EISDIR).
+  if (std::ferror(file->handle())) {
+    return std::unexpected(ReadFailure{ReadFailure::Stage::Read, prelude::os_error_text(errno)});
+  }
+  return text;
+}
+
+void replace_file(const std::string& path, std::string_view content) {
+  const std::string quoted = logging::debug_quoted(path);
+  TemporaryFile temporary;
+  temporary.fd = create_temporary(path, temporary.path);
+  if (temporary.fd < 0) {
+    temporary.kept = true;  // nothing was created
+    logging::error("Failed to create {}: {}", quoted, prelude::os_error_text(errno));
+    return;
+  }
+  if (!write_all(temporary.fd, content)) {
+    logging::error("Failed to save {}: {}", quoted, prelude::os_error_text(errno));
+    return;
+  }
+  const int fd = std::exchange(temporary.fd, -1);
+  if (::close(fd) != 0) {
+    logging::error("Failed to save {}: {}", quoted, prelude::os_error_text(errno));
+    return;
+  }
+  if (::rename(temporary.path.c_str(), path.c_str()) != 0) {
+    logging::error("Failed to save {}: {}", quoted, prelude::os_error_text(errno));
+    return;
+  }
+  temporary.kept = true;
+}
+
+}  // namespace savior::detail

@@ -1,0 +1,59 @@
+#pragma once
+// One named settings record kept as a pretty JSON file ("<name>.json", relative
+// names resolved against the working directory). Neither operation fails
+// towards its caller: every problem becomes one log line, and the caller goes on
+// with its defaults (load) or without a saved file (save).
+#include "json/json.hpp"
+#include "logging/debug_text.hpp"
+#include "logging/log.hpp"
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace savior {
+
+namespace detail {
+
+struct ReadFailure {
+  enum class Stage { Open, Read } stage;
+  std::string text;
+};
+
+std::string file_name(std::string_view name);
+std::expected<std::string, ReadFailure> read_file(const std::string& path);
+// Writes `content` to a new file next to `path` and renames it over `path`, so
+// the previous file survives whole if this process dies halfway. Logs failures.
+void replace_file(const std::string& path, std::string_view content);
+
+}  // namespace detail
+
+template <typename T>
+std::optional<T> load(std::string_view name) {
+  const std::string path = detail::file_name(name);
+  const auto text = detail::read_file(path);
+  if (!text) {
+    if (text.error().stage == detail::ReadFailure::Stage::Open) {
+      logging::warn("Failed to open {}: {}", logging::debug_quoted(path), text.error().text);
+    } else {
+      logging::error("Failed to deserialize {}: {}", logging::debug_quoted(path), text.error().text);
+    }
+    return std::nullopt;
+  }
+  auto value = json::from_string<T>(*text);
+  if (!value) {
+    logging::error("Failed to deserialize {}: {}", logging::debug_quoted(path), value.error().display());
+    return std::nullopt;
+  }
+  logging::info("Successfully loaded {}", logging::debug_quoted(path));
+  return std::move(*value);
+}
+
+template <typename T>
+void save(std::string_view name, const T& value) {
+  detail::replace_file(detail::file_name(name), json::to_pretty_string(value));
+}
+
+}  // namespace savior
