@@ -1,0 +1,140 @@
+#pragma once
+// Vertex records: plain structs of float fields that GL reads in place (stride =
+// the record size, each field at its byte offset). A record describes its
+// fields once, next to its type:
+//   struct QuadVertex { geom::Vec2<float> a_pos; geom::Vec2<float> a_vt; };
+//   inline auto vertex_record(rastel::vertex::Tag<QuadVertex>) {
+//     using rastel::vertex::field;
+//     return rastel::vertex::record<QuadVertex>(field("a_pos", &QuadVertex::a_pos),
+//                                               field("a_vt", &QuadVertex::a_vt));
+//   }
+// The field names are the GLSL attribute names: a_ for per-vertex fields, i_ for
+// per-instance fields.
+#include "color/color.hpp"
+#include "geom/vec2.hpp"
+#include "geom/vec3.hpp"
+#include "geom/vec4.hpp"
+#include "tovra/gl.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+namespace rastel::vertex {
+
+namespace attribute {
+
+enum class AttributeType : GLenum {
+  Float = GL_FLOAT,
+};
+std::string debug_string(AttributeType type);
+
+// The types a vertex record field may have: component count and type.
+template <typename A>
+struct VertexAttribute;
+
+template <>
+struct VertexAttribute<float> {
+  static constexpr GLint components = 1;
+  static constexpr AttributeType type = AttributeType::Float;
+};
+template <>
+struct VertexAttribute<geom::Vec2<float>> {
+  static constexpr GLint components = 2;
+  static constexpr AttributeType type = AttributeType::Float;
+};
+template <>
+struct VertexAttribute<geom::Vec3<float>> {
+  static constexpr GLint components = 3;
+  static constexpr AttributeType type = AttributeType::Float;
+};
+template <>
+struct VertexAttribute<geom::Vec4<float>> {
+  static constexpr GLint components = 4;
+  static constexpr AttributeType type = AttributeType::Float;
+};
+template <>
+struct VertexAttribute<color::Color<float>> {
+  static constexpr GLint components = 4;
+  static constexpr AttributeType type = AttributeType::Float;
+};
+
+static_assert(sizeof(geom::Vec2<float>) == 2 * sizeof(float));
+static_assert(sizeof(geom::Vec3<float>) == 3 * sizeof(float));
+static_assert(sizeof(geom::Vec4<float>) == 4 * sizeof(float));
+static_assert(sizeof(color::Color<float>) == 4 * sizeof(float));
+
+template <typename A>
+concept IsVertexAttribute = requires {
+  { VertexAttribute<A>::components } -> std::convertible_to<GLint>;
+};
+
+}  // namespace attribute
+
+using attribute::AttributeType;
+using attribute::VertexAttribute;
+
+// One field of a record as the draw call sees it.
+struct AttributeFormat {
+  std::string_view name;
+  GLint components = 0;
+  AttributeType type = AttributeType::Float;
+  std::size_t offset = 0;  // bytes from the start of the record
+};
+
+template <typename T>
+struct Tag {};
+
+template <typename T, typename M>
+struct Field {
+  std::string_view name;
+  M T::*member;
+};
+
+template <typename T, attribute::IsVertexAttribute M>
+constexpr Field<T, M> field(std::string_view name, M T::*member) {
+  return {name, member};
+}
+
+template <typename T, typename... Fields>
+struct RecordDescription {
+  std::tuple<Fields...> fields;
+};
+
+template <typename T, typename... Fields>
+constexpr RecordDescription<T, Fields...> record(Fields... fields) {
+  return {std::tuple<Fields...>(fields...)};
+}
+
+template <typename T>
+concept Vertex = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> &&
+                 requires { vertex_record(Tag<T>{}); };
+
+namespace detail {
+template <typename T, typename M>
+std::size_t member_offset(M T::*member) {
+  static const T probe{};
+  return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member)) -
+                                  reinterpret_cast<const char*>(&probe));
+}
+}  // namespace detail
+
+// Calls visit(const AttributeFormat&) once per field of T, in declaration order.
+template <Vertex T, typename Visitor>
+void walk_attributes(Visitor&& visit) {
+  const auto description = vertex_record(Tag<T>{});
+  std::apply(
+      [&](const auto&... f) {
+        (visit(AttributeFormat{
+             f.name,
+             VertexAttribute<std::remove_cvref_t<decltype(std::declval<T>().*(f.member))>>::components,
+             VertexAttribute<std::remove_cvref_t<decltype(std::declval<T>().*(f.member))>>::type,
+             detail::member_offset(f.member)}),
+         ...);
+      },
+      description.fields);
+}
+
+}  // namespace rastel::vertex
