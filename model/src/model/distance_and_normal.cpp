@@ -1,0 +1,187 @@
+#include "model/distance_and_normal.hpp"
+
+#include "model/constants.hpp"
+#include "prelude/prelude.hpp"
+
+#include <cmath>
+
+namespace rovanta_model {
+namespace {
+
+using V3 = geom::Vec3<double>;
+using constants::eps;
+
+DistanceAndNormal plane(V3 p, V3 point_on_plane, V3 normal) {
+  return {geom::dot(p - point_on_plane, normal), normal};
+}
+
+// The arena is inside this sphere.
+DistanceAndNormal inner_sphere(V3 p, V3 centre, double radius) {
+  const V3 towards = centre - p;
+  const double length = towards.len();
+  return {radius - length, towards / length};
+}
+
+// The arena is outside this sphere.
+DistanceAndNormal outer_sphere(V3 p, V3 centre, double radius) {
+  const V3 away = p - centre;
+  const double length = away.len();
+  return {length - radius, away / length};
+}
+
+// Keeps the nearer surface; on a tie (or NaN) the later one wins, as with
+// prelude::min (result, candidate). Written out because it runs up to twenty
+// times per body per micro-tick.
+inline void consider(DistanceAndNormal& result, const DistanceAndNormal& candidate) {
+  if (!(result.distance < candidate.distance)) result = candidate;
+}
+
+double len2(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// The guards below are written in the exact form in which the comparison is
+// made: x + eps >= a is not the same as x >= a - eps in floating point.
+DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
+  const double x = p.x;
+  const double y = p.y;
+  const double z = p.z;
+  const double w2 = a.width / 2.0;
+  const double d2 = a.depth / 2.0;
+  const double gw2 = a.goal_width / 2.0;
+  const double br = a.bottom_radius;
+  const double tr = a.top_radius;
+  const double cr = a.corner_radius;
+  const double gtr = a.goal_top_radius;
+  const double gh = a.goal_height;
+  const double gd = a.goal_depth;
+  const double gsr = a.goal_side_radius;
+
+  // Ground, ceiling, side wall, goal back wall.
+  DistanceAndNormal result = plane(p, {0, 0, 0}, {0, 1, 0});
+  consider(result, plane(p, {0, a.height, 0}, {0, -1, 0}));
+  consider(result, plane(p, {w2, 0, 0}, {-1, 0, 0}));
+  consider(result, plane(p, {0, 0, d2 + gd}, {0, 0, -1}));
+
+  // End wall around the goal mouth.
+  {
+    const double vx = x - (gw2 - gtr);
+    const double vy = y - (gh - gtr);
+    if (x + eps >= gw2 + gsr || y + eps >= gh + gsr ||
+        (vx > eps && vy > eps && len2(vx, vy) + eps >= gtr + gsr)) {
+      consider(result, plane(p, {0, 0, d2}, {0, 0, -1}));
+    }
+  }
+
+  // Inside the goal: its side wall and ceiling.
+  if (z + eps >= d2 + gsr) {
+    consider(result, plane(p, {gw2, 0, 0}, {-1, 0, 0}));
+    consider(result, plane(p, {0, gh, 0}, {0, -1, 0}));
+  }
+
+  // Goal back corners (rounded with the floor's radius, which equals the goal's
+  // top radius in every arena that passes the check).
+  if (z > (d2 + gd - br) + eps) {
+    consider(result, inner_sphere(p,
+                                  {prelude::clamp(x, br - gw2, gw2 - br), prelude::clamp(y, br, gh - gtr),
+                                   d2 + gd - br},
+                                  br));
+  }
+
+  // Vertical arena corner.
+  if (x > (w2 - cr) + eps && z > (d2 - cr) + eps) {
+    consider(result, inner_sphere(p, {w2 - cr, y, d2 - cr}, cr));
+  }
+
+  // Rounded outer edge of the goal mouth, on the field side.
+  if (d2 + gsr > z + eps) {
+    if (gw2 + gsr > x + eps) consider(result, outer_sphere(p, {gw2 + gsr, y, d2 + gsr}, gsr));
+    if (gh + gsr > y + eps) consider(result, outer_sphere(p, {x, gh + gsr, d2 + gsr}, gsr));
+    const double ox = gw2 - gtr;
+    const double oy = gh - gtr;
+    const double vx = x - ox;
+    const double vy = y - oy;
+    if (vx > eps && vy > eps) {
+      const double l = len2(vx, vy);
+      const double o2x = ox + (vx / l) * (gtr + gsr);
+      const double o2y = oy + (vy / l) * (gtr + gsr);
+      consider(result, outer_sphere(p, {o2x, o2y, d2 + gsr}, gsr));
+    }
+  }
+
+  // Goal inside top corners.
+  if (z > (d2 + gsr) + eps && y > (gh - gtr) + eps) {
+    if (x > (gw2 - gtr) + eps) consider(result, inner_sphere(p, {gw2 - gtr, gh - gtr, z}, gtr));
+    if (z > (d2 + gd - gtr) + eps) consider(result, inner_sphere(p, {x, gh - gtr, d2 + gd - gtr}, gtr));
+  }
+
+  // Bottom corners: inner spheres of the floor's radius centred at height br.
+  if (br > y + eps) {
+    if (x > (w2 - br) + eps) consider(result, inner_sphere(p, {w2 - br, br, z}, br));
+    if (z > (d2 - br) + eps && x + eps >= gw2 + gsr) consider(result, inner_sphere(p, {x, br, d2 - br}, br));
+    if (z > (d2 + gd - br) + eps) consider(result, inner_sphere(p, {x, br, d2 + gd - br}, br));
+    {
+      // The bottom edge around the goal post.
+      const double ox = gw2 + gsr;
+      const double oz = d2 + gsr;
+      const double vx = x - ox;
+      const double vz = z - oz;
+      if (vx + eps < 0 && vz + eps < 0) {
+        const double l = len2(vx, vz);
+        if (l + eps < gsr + br) {
+          const double o2x = ox + (vx / l) * (gsr + br);
+          const double o2z = oz + (vz / l) * (gsr + br);
+          consider(result, inner_sphere(p, {o2x, br, o2z}, br));
+        }
+      }
+    }
+    // The goal floor edge.
+    if (z + eps >= d2 + gsr && x > (gw2 - br) + eps) consider(result, inner_sphere(p, {gw2 - br, br, z}, br));
+    if (x > (w2 - cr) + eps && z > (d2 - cr) + eps) {
+      const double cx = w2 - cr;
+      const double cz = d2 - cr;
+      const double vx = x - cx;
+      const double vz = z - cz;
+      const double l = len2(vx, vz);
+      if (l > (cr - br) + eps) {
+        const double o2x = cx + (vx / l) * (cr - br);
+        const double o2z = cz + (vz / l) * (cr - br);
+        consider(result, inner_sphere(p, {o2x, br, o2z}, br));
+      }
+    }
+  }
+
+  // Ceiling corners: inner spheres of the top radius centred at height - tr.
+  if (y > (a.height - tr) + eps) {
+    const double cy = a.height - tr;
+    if (x > (w2 - tr) + eps) consider(result, inner_sphere(p, {w2 - tr, cy, z}, tr));
+    if (z > (d2 - tr) + eps) consider(result, inner_sphere(p, {x, cy, d2 - tr}, tr));
+    if (x > (w2 - cr) + eps && z > (d2 - cr) + eps) {
+      const double cx = w2 - cr;
+      const double cz = d2 - cr;
+      const double vx = x - cx;
+      const double vz = z - cz;
+      const double l = len2(vx, vz);
+      if (l > (cr - tr) + eps) {
+        const double o2x = cx + (vx / l) * (cr - tr);
+        const double o2z = cz + (vz / l) * (cr - tr);
+        consider(result, inner_sphere(p, {o2x, cy, o2z}, tr));
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+DistanceAndNormal DistanceAndNormal::to_arena(const client_view::Arena& arena, geom::Vec3<double> point) {
+  // The field is symmetric in x and z: work in the positive quadrant.
+  const bool flip_x = point.x < 0;
+  const bool flip_z = point.z < 0;
+  if (flip_x) point.x = -point.x;
+  if (flip_z) point.z = -point.z;
+  DistanceAndNormal result = to_mirrored_arena(arena, point);
+  if (flip_x) result.normal.x = -result.normal.x;
+  if (flip_z) result.normal.z = -result.normal.z;
+  return result;
+}
+
+}  // namespace rovanta_model

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rovanta_model {
+
+// How a match is set up; the command line fills it in.
+struct Options {
+  std::optional<std::string> player_1_name;
+  std::optional<std::string> player_2_name;
+  std::uint64_t team_size = 2;
+  std::uint64_t max_tick_count = 18000;
+  // Seed of the match generator; drawn at set-up when absent.
+  std::optional<std::uint32_t> seed;
+  bool nitro = false;
+  bool until_first_goal = false;
+  // No generator: fixed start positions and fixed collision values.
+  bool disable_random = false;
+};
+
+}  // namespace rovanta_model

@@ -1,0 +1,80 @@
+#include "model/distance_and_normal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using rovanta_model::DistanceAndNormal;
+using V3 = geom::Vec3<double>;
+namespace cv = rovanta_model::client_view;
+
+DistanceAndNormal at(V3 point) { return DistanceAndNormal::to_arena(cv::default_arena(), point); }
+
+TEST(DistanceAndNormal, NearestSurfaceOfKnownPoints) {
+  struct Case {
+    const char* where;
+    V3 point;
+    double distance;
+    V3 normal;
+  };
+  const Case cases[] = {
+      {"above the centre spot", {0, 1, 0}, 1.0, {0, 1, 0}},
+      // Equally near floor and ceiling: the later surface, the ceiling, wins.
+      {"half way up", {0, 10, 0}, 10.0, {0, -1, 0}},
+      {"near the side wall", {29, 10, 0}, 1.0, {-1, 0, 0}},
+      {"near the negative side wall", {-29, 10, 0}, 1.0, {1, 0, 0}},
+      // The end wall is not measured inside the goal mouth.
+      {"in the goal mouth", {0, 1, 45}, 1.0, {0, 1, 0}},
+      {"in the other goal mouth", {0, 1, -45}, 1.0, {0, 1, 0}},
+      {"in front of the end wall beside the goal", {16.5, 5, 39}, 1.0, {0, 0, -1}},
+      {"near the goal back wall", {0, 5, 49}, 1.0, {0, 0, -1}},
+      {"under the goal ceiling", {0, 9, 45}, 1.0, {0, -1, 0}},
+  };
+  for (const Case& c : cases) {
+    const DistanceAndNormal result = at(c.point);
+    EXPECT_DOUBLE_EQ(result.distance, c.distance) << c.where;
+    EXPECT_EQ(result.normal, c.normal) << c.where;
+  }
+}
+
+TEST(DistanceAndNormal, BottomEdgeIsRoundedWithTheFloorRadius) {
+  // 45 degrees into the bottom edge of the side wall: the sphere centre is at
+  // (27, 3, z), so the point (28, 2, 0) lies sqrt(2) from it.
+  const DistanceAndNormal result = at({28, 2, 0});
+  EXPECT_DOUBLE_EQ(result.distance, 3.0 - std::sqrt(2.0));
+  EXPECT_NEAR(result.normal.x, -std::sqrt(0.5), 1e-15);
+  EXPECT_NEAR(result.normal.y, std::sqrt(0.5), 1e-15);
+  EXPECT_EQ(result.normal.z, 0.0);
+}
+
+TEST(DistanceAndNormal, PointSymmetricPointsDifferOnlyInNormalSigns) {
+  for (double a : {1.0, 12.5, 27.9}) {
+    for (double y : {0.5, 2.5, 9.0, 16.0}) {
+      for (double b : {3.0, 25.0, 38.5, 44.0}) {
+        const DistanceAndNormal p = at({a, y, b});
+        const DistanceAndNormal q = at({-a, y, -b});
+        EXPECT_EQ(p.distance, q.distance);
+        EXPECT_EQ(p.normal.x, -q.normal.x);
+        EXPECT_EQ(p.normal.y, q.normal.y);
+        EXPECT_EQ(p.normal.z, -q.normal.z);
+      }
+    }
+  }
+}
+
+TEST(DistanceAndNormal, EveryPointOfTheVolumeGetsAFiniteUnitNormal) {
+  // A sweep through field and goals, corners and edges included.
+  for (double x = -31; x <= 31; x += 0.5) {
+    for (double y = -1; y <= 21; y += 0.5) {
+      for (double z = -51; z <= 51; z += 0.5) {
+        const DistanceAndNormal r = at({x, y, z});
+        ASSERT_TRUE(std::isfinite(r.distance)) << x << " " << y << " " << z;
+        ASSERT_NEAR(r.normal.len(), 1.0, 1e-12) << x << " " << y << " " << z;
+      }
+    }
+  }
+}
+
+}  // namespace

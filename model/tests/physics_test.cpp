@@ -1,0 +1,306 @@
+// Hand-computed cases of the tick simulation.
+#include "model/game.hpp"
+#include "model/mechanics/physics/collision.hpp"
+#include "model/mechanics/physics/movement.hpp"
+#include "model/mechanics/process_turn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using rovanta_model::Action;
+using rovanta_model::Ball;
+using rovanta_model::Game;
+using rovanta_model::Robot;
+using V3 = geom::Vec3<double>;
+namespace mechanics = rovanta_model::mechanics;
+namespace physics = rovanta_model::mechanics::physics;
+
+// A match without a generator: fixed positions, no shuffle, restitution 0.5.
+Game fixed_match(std::uint64_t team_size, bool nitro = false) {
+  rovanta_model::Options options;
+  options.disable_random = true;
+  options.team_size = team_size;
+  options.nitro = nitro;
+  return Game::init_with_arena(2, options, rovanta_model::client_view::default_arena());
+}
+
+Robot& robot_by_id(Game& game, std::uint64_t id) {
+  for (Robot& robot : game.robots) {
+    if (robot.id == id) return robot;
+  }
+  throw std::out_of_range("no robot with that id");
+}
+
+void tick(Game& game, rovanta_model::ActionsOf<Action> actions = {}) { mechanics::process_turn(game, std::move(actions)); }
+
+void set_command(Game& game, std::uint64_t id, Action action) {
+  Robot& robot = robot_by_id(game, id);
+  robot.action = action;
+}
+
+TEST(Tick, RobotAtRestOnTheFloorStaysExactlyThere) {
+  Game game = fixed_match(1);
+  const Robot start = robot_by_id(game, 1);
+  ASSERT_EQ(start.position.y, 1.0);
+  for (int i = 0; i < 600; ++i) tick(game);
+  const Robot& robot = robot_by_id(game, 1);
+  EXPECT_EQ(robot.position, start.position);
+  EXPECT_EQ(robot.velocity, (V3{0, 0, 0}));
+  EXPECT_EQ(robot.touch_normal, (V3{0, 1, 0}));
+  EXPECT_EQ(robot.radius, 1.0);
+  EXPECT_EQ(game.current_tick, 600u);
+}
+
+TEST(Tick, FullJumpLeavesTheFloorInTheSecondMicroTick) {
+  Game game = fixed_match(1);
+  set_command(game, 1, Action{.target_velocity = {0, 0, 0}, .jump_speed = 15, .use_nitro = false});
+  physics::FirstHit hits;
+  mechanics::micro_tick(game, hits);
+  {
+    const Robot& robot = robot_by_id(game, 1);
+    EXPECT_EQ(robot.radius, 1.05);
+    EXPECT_EQ(robot.velocity.y, 15.0);
+    EXPECT_TRUE(robot.touch_normal.has_value());
+  }
+  mechanics::micro_tick(game, hits);
+  const Robot& robot = robot_by_id(game, 1);
+  EXPECT_FALSE(robot.touch_normal.has_value());
+  EXPECT_GT(robot.position.y, 1.05);
+  // Airborne, the command no longer steers: only gravity acts.
+  const double vy = robot.velocity.y;
+  set_command(game, 1, Action{.target_velocity = {30, 0, 0}, .jump_speed = 15, .use_nitro = false});
+  mechanics::micro_tick(game, hits);
+  EXPECT_EQ(robot_by_id(game, 1).velocity.x, 0.0);
+  EXPECT_EQ(robot_by_id(game, 1).velocity.y, vy - 0.005);
+}
+
+TEST(Tick, GroundSpeedIsLimitedTo30AndNitroUsesTheFullCommand) {
+  struct Case {
+    V3 target;
+    bool nitro;
+  };
+  auto run = [](Case c) {
+    Game game = fixed_match(1, true);
+    set_command(game, 1, Action{.target_velocity = c.target, .jump_speed = 0, .use_nitro = c.nitro});
+    for (int i = 0; i < 30; ++i) tick(game);
+    return robot_by_id(game, 1);
+  };
+  const Robot command_100 = run({{100, 0, 0}, false});
+  const Robot command_30 = run({{30, 0, 0}, false});
+  EXPECT_EQ(command_100.position, command_30.position);
+  EXPECT_EQ(command_100.velocity, command_30.velocity);
+  EXPECT_NEAR(command_100.velocity.x, 30.0, 1e-9);
+  EXPECT_EQ(command_100.velocity.z, 0.0);
+  // Nitro pushes towards the unlimited command even at full ground speed.
+  const Robot with_nitro = run({{100, 0, 0}, true});
+  EXPECT_EQ(with_nitro.applied_nitro, (V3{30, 0, 0}));
+  EXPECT_GT(with_nitro.velocity.x, 30.0);
+  EXPECT_LT(with_nitro.nitro, 50.0);
+}
+
+TEST(Tick, NitroBurnsFiveSixthsOfAPointPerTickAndStopsWhenEmpty) {
+  // Straight up: nitro's 30 upward just cancels gravity; each micro-tick buys
+  // 0.005 of speed for 0.005 / 0.6 nitro.
+  Game game = fixed_match(1, true);
+  set_command(game, 1, Action{.target_velocity = {0, 100, 0}, .jump_speed = 0, .use_nitro = true});
+  tick(game);
+  const Robot& robot = robot_by_id(game, 1);
+  EXPECT_NEAR(robot.nitro, 50.0 - 100 * (0.005 / 0.6), 1e-12);
+  EXPECT_EQ(robot.applied_nitro, (V3{0, 30, 0}));
+  EXPECT_FALSE(robot.touch_normal.has_value());
+  for (int i = 1; i < 60; ++i) tick(game);
+  EXPECT_NEAR(robot_by_id(game, 1).nitro, 0.0, 1e-9);
+  // What is left cannot buy a change above the length threshold.
+  tick(game);
+  tick(game);
+  EXPECT_GE(robot_by_id(game, 1).nitro, 0.0);
+  EXPECT_LE(robot_by_id(game, 1).nitro * 0.6, 1e-5);
+  EXPECT_FALSE(robot_by_id(game, 1).applied_nitro.has_value());
+}
+
+TEST(Collision, KeepsMomentumAndCentreOfMass) {
+  struct Case {
+    const char* what;
+    V3 a_position, a_velocity, b_position, b_velocity;
+  };
+  const Case cases[] = {
+      {"head on", {0, 5, 0}, {10, 0, 0}, {1.5, 5, 0}, {-10, 0, 0}},
+      {"glancing", {0, 5, 0}, {3, -2, 7}, {1.2, 5.9, 0.4}, {-1, 4, -2}},
+      {"one at rest", {0, 5, 0}, {0, 0, 0}, {0.3, 4.0, 1.0}, {0, 20, -30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Robot a = Robot::make(1, 0, c.a_position, false);
+    Robot b = Robot::make(2, 1, c.a_position, false);
+    b.position = c.b_position;
+    a.velocity = c.a_velocity;
+    b.velocity = c.b_velocity;
+    Ball ball = Ball::at_kick_off(0);
+    ball.position = c.b_position;
+    ball.velocity = c.b_velocity;
+
+    physics::FirstHit hits;
+    // Robot and robot: masses 2 and 2.
+    const V3 momentum = a.velocity * 2.0 + b.velocity * 2.0;
+    const V3 centre = (a.position * 2.0 + b.position * 2.0) / 4.0;
+    physics::collide(a, b, nullptr, hits);
+    const V3 momentum_after = a.velocity * 2.0 + b.velocity * 2.0;
+    const V3 centre_after = (a.position * 2.0 + b.position * 2.0) / 4.0;
+    EXPECT_NEAR((momentum_after - momentum).len(), 0.0, 1e-12);
+    EXPECT_NEAR((centre_after - centre).len(), 0.0, 1e-12);
+    EXPECT_NEAR((b.position - a.position).len(), 2.0, 1e-12);
+
+    // Robot and ball: masses 2 and 1.
+    Robot r = Robot::make(1, 0, c.a_position, false);
+    r.velocity = c.a_velocity;
+    const V3 momentum_rb = r.velocity * 2.0 + ball.velocity * 1.0;
+    const V3 centre_rb = (r.position * 2.0 + ball.position * 1.0) / 3.0;
+    physics::collide(r, ball, nullptr, hits);
+    EXPECT_NEAR(((r.velocity * 2.0 + ball.velocity) - momentum_rb).len(), 0.0, 1e-12);
+    EXPECT_NEAR((((r.position * 2.0 + ball.position) / 3.0) - centre_rb).len(), 0.0, 1e-12);
+    EXPECT_NEAR((ball.position - r.position).len(), 3.0, 1e-12);
+  }
+}
+
+TEST(Collision, HeadOnRestitutionIsOneAndAHalfWithoutGenerator) {
+  Robot a = Robot::make(1, 0, {0, 5, 0}, false);
+  Robot b = Robot::make(2, 1, {1.5, 5, 0}, false);
+  a.velocity = {10, 0, 0};
+  b.velocity = {-10, 0, 0};
+  physics::FirstHit hits;
+  physics::collide(a, b, nullptr, hits);
+  // dv = -20, impulse = 1.5 * -20 = -30 along x, half to each.
+  EXPECT_EQ(a.velocity, (V3{-5, 0, 0}));
+  EXPECT_EQ(b.velocity, (V3{5, 0, 0}));
+  EXPECT_EQ(a.position, (V3{-0.25, 5, 0}));
+  EXPECT_EQ(b.position, (V3{1.75, 5, 0}));
+  // life = min(20 * 0.01 * 0.5, 0.3) = 0.1: not above 0.1, no flash.
+  EXPECT_FALSE(hits.hit.has_value());
+}
+
+TEST(Collision, CoincidentCentresAreSeparatedUpwardsWithoutNaN) {
+  Robot robot = Robot::make(1, 0, {3, 5, 7}, false);
+  Ball ball = Ball::at_kick_off(0);
+  ball.position = {3, 5, 7};
+  ball.velocity = {0, -10, 0};
+  physics::FirstHit hits;
+  physics::collide(robot, ball, nullptr, hits);
+  EXPECT_EQ(robot.position, (V3{3, 5 - 3.0 * (0.5 / 1.5), 7}));
+  EXPECT_EQ(ball.position, (V3{3, 5 + 3.0 * (1.0 / 1.5), 7}));
+  for (double v : {robot.velocity.x, robot.velocity.y, robot.velocity.z, ball.velocity.x, ball.velocity.y,
+                   ball.velocity.z}) {
+    EXPECT_TRUE(std::isfinite(v));
+  }
+  EXPECT_GT(ball.velocity.y, robot.velocity.y);
+
+  // Two robots dropped onto the same spot in a match keep a NaN-free state.
+  Game game = fixed_match(2);
+  robot_by_id(game, 2).position = robot_by_id(game, 1).position;
+  for (int i = 0; i < 5; ++i) tick(game);
+  for (const Robot& r : game.robots) {
+    EXPECT_TRUE(std::isfinite(r.position.x) && std::isfinite(r.position.y) && std::isfinite(r.position.z));
+  }
+}
+
+TEST(Collision, BallBouncesOffTheFloorWithRestitution07AndSpins) {
+  Ball ball = Ball::at_kick_off(1.9);
+  ball.velocity = {5, -10, 0};
+  physics::collide_ball_with_arena(ball, rovanta_model::client_view::default_arena());
+  EXPECT_EQ(ball.position.y, 2.0);
+  EXPECT_EQ(ball.velocity, (V3{5, 7, 0}));
+  // 0.1 * cross((0, 2, 0), (5, 7, 0)) * 0.7 = (0, 0, -0.7) up to rounding.
+  EXPECT_EQ(ball.angular_velocity.x, 0.0);
+  EXPECT_EQ(ball.angular_velocity.y, 0.0);
+  EXPECT_NEAR(ball.angular_velocity.z, -0.7, 1e-15);
+
+  // Moving away from the surface: pushed out, no bounce, no spin change.
+  Ball leaving = Ball::at_kick_off(1.9);
+  leaving.velocity = {5, 3, 0};
+  physics::collide_ball_with_arena(leaving, rovanta_model::client_view::default_arena());
+  EXPECT_EQ(leaving.position.y, 2.0);
+  EXPECT_EQ(leaving.velocity, (V3{5, 3, 0}));
+  EXPECT_EQ(leaving.angular_velocity, (V3{0, 0, 0}));
+}
+
+TEST(Tick, NitroPackIsTakenOnceAndRespawnsAfter600Ticks) {
+  Game game = fixed_match(1, true);
+  Robot& taker = robot_by_id(game, 1);
+  taker.position = {-20, 1, -30};
+  taker.nitro = 60;
+  Robot& full = robot_by_id(game, 2);
+  full.position = {20, 1, 30};
+  full.nitro = 100;
+  tick(game);
+  EXPECT_EQ(robot_by_id(game, 1).nitro, 100.0);
+  EXPECT_EQ(game.render_view().nitro_packs[0].respawn_ticks, 599u);
+  EXPECT_EQ(game.player_view(0).nitro_packs[0].respawn_ticks, 599);
+  // A full tank never takes a pack.
+  EXPECT_FALSE(game.nitro_packs[3].respawn_ticks.has_value());
+
+  robot_by_id(game, 1).position = {0, 1, -20};
+  for (int i = 0; i < 598; ++i) tick(game);
+  EXPECT_EQ(game.nitro_packs[0].respawn_ticks, 1u);
+  tick(game);
+  EXPECT_FALSE(game.nitro_packs[0].respawn_ticks.has_value());
+}
+
+TEST(Tick, GoalScoresPausesFor120TicksThenKicksOff) {
+  Game game = fixed_match(2);
+  const std::vector<Robot> kick_off = game.robots;
+  // Beyond the positive goal line, rolling back towards the field.
+  game.ball.position = {0, 5, 42.5};
+  game.ball.velocity = {0, 0, -5};
+  robot_by_id(game, 1).position = {5, 1, 5};
+  tick(game);
+  EXPECT_EQ(game.scores, (std::vector<std::uint64_t>{1, 0}));
+  EXPECT_EQ(game.render_view().reset_ticks, 119);
+  EXPECT_EQ(game.ball.velocity.z, 0.0);
+  EXPECT_GT(game.ball.position.z, 42.0);
+
+  // During the pause no further goal counts.
+  game.ball.position = {0, 5, -42.5};
+  for (int i = 0; i < 118; ++i) tick(game);
+  EXPECT_EQ(game.scores, (std::vector<std::uint64_t>{1, 0}));
+  EXPECT_EQ(game.reset_ticks, 1);
+  tick(game);
+  EXPECT_FALSE(game.reset_ticks.has_value());
+  EXPECT_EQ(game.robots, kick_off);
+  EXPECT_EQ(game.ball.position, (V3{0, 2, 0}));
+  EXPECT_EQ(game.ball.velocity, (V3{0, 0, 0}));
+  EXPECT_EQ(game.scores, (std::vector<std::uint64_t>{1, 0}));
+  EXPECT_EQ(game.current_tick, 120u);
+}
+
+TEST(Tick, BallInTheNegativeGoalScoresForTheSecondPlayer) {
+  Game game = fixed_match(1);
+  game.ball.position = {0, 5, -42.5};
+  tick(game);
+  EXPECT_EQ(game.scores, (std::vector<std::uint64_t>{0, 1}));
+}
+
+TEST(Tick, OnlyTheFirstHitOfATickIsKept) {
+  Game game = fixed_match(1);
+  // Robots 1 and 2 overlap and close in fast: they hit in the first
+  // micro-tick; robot 2 then runs into the ball later in the same tick.
+  Robot& a = robot_by_id(game, 1);
+  Robot& b = robot_by_id(game, 2);
+  a.position = {-1.0, 1, -10};
+  b.position = {0.9, 1, -10};
+  a.velocity = {60, 0, 0};
+  b.velocity = {-60, 0, 0};
+  game.ball.position = {-3.9, 2, -10};
+  tick(game);
+  ASSERT_EQ(game.hits.size(), 1u);
+  EXPECT_FALSE(game.hits[0].player_index.has_value());
+  EXPECT_EQ(game.hits[0].life, 0.3);
+  // The later robot-ball hit happened, hard enough for a flash of its own.
+  EXPECT_LT(game.ball.velocity.x, -20.0);
+  EXPECT_EQ(game.render_view().hits, game.hits);
+  tick(game);
+  EXPECT_TRUE(game.hits.empty());
+}
+
+}  // namespace

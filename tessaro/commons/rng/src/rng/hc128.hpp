@@ -1,0 +1,56 @@
+#pragma once
+// HC-128 (128-bit key, 128-bit IV) used as a source of 32-bit words. A match
+// replays bit for bit from its seed only if every word and every draw below is
+// produced exactly as here, so nothing in this file may be "optimised" in a way
+// that changes the word sequence.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace rng {
+
+// The cipher itself: keyed once, then yields its keystream 16 words at a time.
+class Hc128Core {
+ public:
+  using Block = std::array<std::uint32_t, 16>;
+  using Words = std::array<std::uint32_t, 4>;
+  using Seed = std::array<std::uint8_t, 32>;
+
+  Hc128Core(const Words& key, const Words& iv);
+  // Bytes 0-15 are the key, bytes 16-31 the IV, each as little-endian words.
+  static Hc128Core from_seed(const Seed& seed);
+
+  // The next 16 keystream words.
+  void generate(Block& out);
+
+ private:
+  std::uint32_t step();
+
+  // P occupies words 0..511, Q words 512..1023.
+  std::array<std::uint32_t, 1024> table_{};
+  std::size_t counter_ = 0;  // position in the 1024-step cycle
+};
+
+// A generator over the keystream: 32-bit words in keystream order; a 64-bit
+// draw takes the next two words, the first as the low half, and may span two
+// blocks.
+class Hc128Rng {
+ public:
+  using Seed = Hc128Core::Seed;
+
+  explicit Hc128Rng(const Seed& seed) : core_(Hc128Core::from_seed(seed)) {}
+
+  // Expands a 64-bit number into a 32-byte seed with a PCG32 (XSH-RR) stream.
+  static Hc128Rng seed_from_u64(std::uint64_t state);
+  static Seed expand_seed(std::uint64_t state);
+
+  std::uint32_t next_u32();
+  std::uint64_t next_u64();
+
+ private:
+  Hc128Core core_;
+  Hc128Core::Block block_{};
+  std::size_t index_ = block_.size();  // the first draw generates a block
+};
+
+}  // namespace rng
