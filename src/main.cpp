@@ -1,0 +1,3 @@
+#include "rovanta/main.hpp"
+
+int main(int argc, char** argv) { return rovanta::main(argc, argv); }

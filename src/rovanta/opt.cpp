@@ -1,0 +1,168 @@
+#include "rovanta/opt.hpp"
+
+#include "logging/debug_text.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <iostream>
+#include <limits>
+
+namespace rovanta {
+
+std::optional<std::string> unsigned_error(const std::string& text, std::uint64_t max) {
+  if (text.empty()) return "cannot parse integer from empty string";
+  std::string_view digits(text);
+  // A single leading plus sign is part of the decimal form.
+  if (digits.front() == '+') digits.remove_prefix(1);
+  if (digits.empty()) return "invalid digit found in string";
+  for (char c : digits) {
+    if (c < '0' || c > '9') return "invalid digit found in string";
+  }
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error == std::errc::result_out_of_range || value > max) return "number too large to fit in target type";
+  (void)end;
+  return std::nullopt;
+}
+
+std::optional<std::string> bool_error(const std::string& text) {
+  if (text == "true" || text == "false") return std::nullopt;
+  return "provided string was not `true` or `false`";
+}
+
+namespace {
+
+std::uint64_t parse_unsigned(std::string text) {
+  if (text.front() == '+') text.erase(0, 1);
+  std::uint64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+CLI::Validator unsigned_check(std::uint64_t max) {
+  return CLI::Validator(
+      [max](std::string& text) { return unsigned_error(text, max).value_or(std::string()); }, "", "unsigned");
+}
+
+CLI::Validator bool_check() {
+  return CLI::Validator([](std::string& text) { return bool_error(text).value_or(std::string()); }, "", "bool");
+}
+
+// Values are taken as text and checked by the parser with the messages above;
+// they are converted once parsing has succeeded.
+struct Raw {
+  std::string team_size, duration, nitro, seed, fast_forward;
+};
+
+template <typename T>
+std::string debug_value(const T& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return logging::debug_quoted(value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value ? "true" : "false";
+  } else {
+    return std::to_string(value);
+  }
+}
+
+template <typename T>
+std::string debug_value(const std::optional<T>& value) {
+  return value ? "Some(" + debug_value(*value) + ")" : "None";
+}
+
+}  // namespace
+
+std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
+  Opt opt;
+  Raw raw;
+  CLI::App app{"Runs a match of the robot ball game between two players, in a window or headless.", "rovanta"};
+  app.set_version_flag("--version", "rovanta 1.1.1");
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+
+  const auto text = [&](const char* name, auto& field, const char* help = "") {
+    return app.add_option(name, field, help)->type_name("TEXT");
+  };
+  const auto number = [&](const char* name, std::string& field, std::uint64_t max, const char* help = "") {
+    return app.add_option(name, field, help)->type_name("NUMBER")->check(unsigned_check(max));
+  };
+  const auto flag = [&](const char* name, bool& field, const char* help = "") {
+    return app.add_flag(name, field, help)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+  };
+  constexpr auto u64_max = std::numeric_limits<std::uint64_t>::max();
+
+  text("--p1", opt.player_1)->capture_default_str();
+  text("--p2", opt.player_2)->capture_default_str();
+  text("--p1-name", opt.player_1_name);
+  text("--p2-name", opt.player_2_name);
+  text("--p1-dump", opt.player_1_dump);
+  text("--p2-dump", opt.player_2_dump);
+  text("--p1-tl", opt.player_1_tl);
+  text("--p2-tl", opt.player_2_tl);
+  auto* team_size = number("--team-size", raw.team_size, u64_max);
+  auto* duration = number("--duration", raw.duration, u64_max);
+  auto* nitro = app.add_option("--nitro", raw.nitro)->type_name("BOOL")->check(bool_check());
+  text("--lang", opt.locale);
+  flag("--noshow", opt.noshow, "Disable visualization");
+  text("--log-file", opt.log_file, "Path to game log to save");
+  text("--replay", opt.replay, "Path to game log to replay");
+  text("--results-file", opt.results_file);
+  auto* seed = number("--seed", raw.seed, std::numeric_limits<std::uint32_t>::max());
+  text("--export-arena", opt.export_arena, "Path to file to export arena obj");
+  flag("--start-paused", opt.start_paused);
+  flag("--no-countdown", opt.no_countdown);
+  flag("--until-first-goal", opt.until_first_goal, "Finish game after first goal scored");
+  flag("--vsync", opt.vsync, "Turn VSync on");
+  auto* fast_forward = number("--fast-forward", raw.fast_forward, u64_max, "Fast-forward to tick");
+  flag("--disable-random", opt.disable_random);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : 1;
+  }
+  if (team_size->count() > 0) opt.team_size = parse_unsigned(raw.team_size);
+  if (duration->count() > 0) opt.duration = parse_unsigned(raw.duration);
+  if (nitro->count() > 0) opt.nitro = raw.nitro == "true";
+  if (seed->count() > 0) opt.seed = static_cast<std::uint32_t>(parse_unsigned(raw.seed));
+  if (fast_forward->count() > 0) opt.fast_forward = parse_unsigned(raw.fast_forward);
+  return opt;
+}
+
+std::string debug_text(const Opt& opt) {
+  std::string out = "Opt {\n";
+  const auto line = [&](const char* name, const auto& value) {
+    out += fmt::format("    {}: {},\n", name, debug_value(value));
+  };
+  line("player_1", opt.player_1);
+  line("player_2", opt.player_2);
+  line("player_1_name", opt.player_1_name);
+  line("player_2_name", opt.player_2_name);
+  line("player_1_dump", opt.player_1_dump);
+  line("player_2_dump", opt.player_2_dump);
+  line("player_1_tl", opt.player_1_tl);
+  line("player_2_tl", opt.player_2_tl);
+  line("team_size", opt.team_size);
+  line("duration", opt.duration);
+  line("nitro", opt.nitro);
+  line("locale", opt.locale);
+  line("noshow", opt.noshow);
+  line("log_file", opt.log_file);
+  line("replay", opt.replay);
+  line("results_file", opt.results_file);
+  line("seed", opt.seed);
+  line("export_arena", opt.export_arena);
+  line("start_paused", opt.start_paused);
+  line("no_countdown", opt.no_countdown);
+  line("until_first_goal", opt.until_first_goal);
+  line("vsync", opt.vsync);
+  line("fast_forward", opt.fast_forward);
+  line("disable_random", opt.disable_random);
+  out += "}";
+  return out;
+}
+
+}  // namespace rovanta

@@ -1,0 +1,300 @@
+// End-to-end: the built program, run as a subprocess, against built-in players
+// and against the test strategy program over loopback TCP.
+#include "json/json.hpp"
+#include "model/client_view.hpp"
+#include "model/render_view.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> read_lines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(read_file(path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A port nobody listens on right now (the system's pick for port 0).
+std::uint16_t free_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A child process whose output goes to files in the test's folder.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, fs::path out, fs::path err) : out_(std::move(out)), err_(std::move(err)) {
+    std::vector<char*> argv;
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    // The development-tree variable would move the program's working directory.
+    std::vector<char*> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, "ROVANTA_SOURCE_DIR=", 19) != 0) env.push_back(*entry);
+    }
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()), 0) << args[0];
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  Outcome wait() {
+    int raw = 0;
+    ::waitpid(pid_, &raw, 0);
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    outcome.out = read_file(out_);
+    outcome.err = read_file(err_);
+    return outcome;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  fs::path out_, err_;
+};
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ = fs::temp_directory_path() / ("rovanta-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  Child start_rovanta(std::vector<std::string> args, const std::string& tag = "rovanta") const {
+    args.insert(args.begin(), ROVANTA_BINARY);
+    return Child(args, dir_ / (tag + ".out"), dir_ / (tag + ".err"));
+  }
+  Outcome rovanta(std::vector<std::string> args) const { return start_rovanta(std::move(args)).wait(); }
+  Child start_client(std::uint16_t port, const std::string& mode) const {
+    return Child({STRATEGY_CLIENT, std::to_string(port), mode}, dir_ / "client.out", dir_ / "client.err");
+  }
+
+  // The log of a finished match: the rules, then one view per tick from 0 to `ticks`.
+  std::vector<rovanta_model::render_view::Game> check_log(std::uint64_t ticks) const {
+    const auto lines = read_lines(path("game.log"));
+    EXPECT_EQ(lines.size(), ticks + 2);
+    EXPECT_TRUE(json::from_string<rovanta_model::client_view::Rules>(lines.at(0)).has_value()) << lines.at(0);
+    std::vector<rovanta_model::render_view::Game> views;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      auto view = json::from_string<rovanta_model::render_view::Game>(lines[i]);
+      EXPECT_TRUE(view.has_value()) << "line " << i + 1;
+      if (!view) break;
+      EXPECT_EQ(view->current_tick, i - 1);
+      views.push_back(std::move(*view));
+    }
+    return views;
+  }
+
+  // Whether any robot of the player has moved between the first and the last view.
+  static bool player_moved(const std::vector<rovanta_model::render_view::Game>& views, std::uint64_t player) {
+    if (views.size() < 2) return false;
+    for (const auto& robot : views.back().robots) {
+      if (robot.player_index != player) continue;
+      for (const auto& start : views.front().robots) {
+        if (start.id == robot.id && !(start.position == robot.position)) return true;
+      }
+    }
+    return false;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Program, HeadlessMatchBetweenBuiltInStrategiesWritesLogResultsAndEmptyFiles) {
+  const auto outcome =
+      rovanta({"--noshow", "--p1", "helper", "--p2", "go_to_ball", "--duration", "60", "--seed", "12345", "--log-file",
+               path("game.log"), "--results-file", path("results.txt"), "--p1-dump", path("p1.dump"), "--p2-tl",
+               path("p2.tl")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(outcome.out.starts_with("INFO - options: Opt {\n    player_1: \"helper\",\n")) << outcome.out;
+  const auto views = check_log(60);
+  ASSERT_FALSE(views.empty());
+  EXPECT_TRUE(views.front().names.has_value());
+  EXPECT_TRUE(player_moved(views, 0));
+  EXPECT_TRUE(player_moved(views, 1));
+  EXPECT_EQ(read_lines(path("game.log")).at(0).substr(0, 14), "{\"seed\":12345,");
+  EXPECT_TRUE(std::regex_match(read_file(path("results.txt")), std::regex("[12]:\\d+:ok\n[12]:\\d+:ok\n12345\n")))
+      << read_file(path("results.txt"));
+  // Named files of players that are not TCP strategies exist and stay empty.
+  EXPECT_TRUE(fs::exists(path("p1.dump")));
+  EXPECT_EQ(read_file(path("p1.dump")), "");
+  EXPECT_TRUE(fs::exists(path("p2.tl")));
+  EXPECT_EQ(read_file(path("p2.tl")), "");
+}
+
+struct TcpCase {
+  std::string mode;
+  bool strict;
+  int duration;
+  std::string verdict;
+  std::string log_line;  // expected on standard output ("" for none)
+  std::size_t dump_lines;
+};
+
+std::ostream& operator<<(std::ostream& out, const TcpCase& c) { return out << c.mode; }
+
+class TcpMatch : public Program, public ::testing::WithParamInterface<TcpCase> {};
+
+TEST_P(TcpMatch, MatchGoesOnAndTheVerdictNamesTheFailedPlayer) {
+  const TcpCase& c = GetParam();
+  const std::uint16_t port = free_port();
+  const std::string spec = "tcp-" + std::to_string(port) + (c.strict ? "-strict" : "");
+  Child program = start_rovanta({"--noshow", "--p1", spec, "--p2", "helper", "--duration", std::to_string(c.duration),
+                                 "--seed", "7", "--log-file", path("game.log"), "--results-file", path("results.txt"),
+                                 "--p1-dump", path("p1.dump"), "--p1-tl", path("p1.tl")});
+  Child client = start_client(port, c.mode);
+  const Outcome outcome = program.wait();
+  const Outcome strategy = client.wait();
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(strategy.status, 0) << strategy.err;
+
+  const auto views = check_log(static_cast<std::uint64_t>(c.duration));
+  EXPECT_TRUE(player_moved(views, 1)) << "the other player keeps playing";
+  const auto results = read_lines(path("results.txt"));
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[0].ends_with(":" + c.verdict)) << results[0];
+  EXPECT_TRUE(results[1].ends_with(":ok")) << results[1];
+  EXPECT_EQ(results[2], "7");
+
+  EXPECT_NE(outcome.out.find("INFO - Waiting for client on port " + std::to_string(port) + "\n"), std::string::npos);
+  if (c.log_line.empty()) {
+    EXPECT_EQ(outcome.out.find("Player down"), std::string::npos) << outcome.out;
+  } else {
+    EXPECT_NE(outcome.out.find("\nERROR - Player down: " + c.log_line), std::string::npos) << outcome.out;
+  }
+  // The dump holds the lines sent, the rules (as in the log) first.
+  const auto dump = read_lines(path("p1.dump"));
+  EXPECT_EQ(dump.size(), c.dump_lines);
+  if (!dump.empty()) {
+    EXPECT_EQ(dump.front(), read_lines(path("game.log")).front());
+  }
+  const std::string time_used = read_file(path("p1.tl"));
+  if (c.strict) {
+    ASSERT_TRUE(std::regex_match(time_used, std::regex("\\d+\n"))) << time_used;
+    if (c.mode == "stall") {
+      EXPECT_GE(std::stoll(time_used), 21000);
+    }
+  } else {
+    EXPECT_EQ(time_used, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strategies, TcpMatch,
+    ::testing::Values(TcpCase{"play", false, 40, "ok", "", 41},
+                      TcpCase{"play", true, 40, "ok", "", 41},
+                      TcpCase{"debug", false, 20, "ok", "", 21},
+                      TcpCase{"disconnect", false, 20, "crash", "EOF while parsing", 5},
+                      TcpCase{"garbage", false, 20, "crash", "expected value at line 1 column 1", 2},
+                      TcpCase{"stall", true, 10, "crash", "", 3},
+                      TcpCase{"huge", false, 10, "crash", "Reply is larger than 64 MiB", 2}),
+    [](const auto& info) { return info.param.mode + (info.param.strict ? "_strict" : ""); });
+
+TEST_F(Program, StrategyThatNeverConnectsIsDownAfterTheWaitAndTheMatchGoesOn) {
+  const std::uint16_t port = free_port();
+  const auto outcome = rovanta({"--noshow", "--p1", "tcp-" + std::to_string(port), "--p2", "go_to_ball", "--duration",
+                                "5", "--log-file", path("game.log"), "--results-file", path("results.txt"), "--p1-dump",
+                                path("p1.dump")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\nERROR - Player down: Timeout waiting for client\n"), std::string::npos) << outcome.out;
+  const auto views = check_log(5);
+  EXPECT_TRUE(player_moved(views, 1));
+  const auto results = read_lines(path("results.txt"));
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[0].ends_with(":crash"));
+  EXPECT_TRUE(results[1].ends_with(":ok"));
+  EXPECT_EQ(read_file(path("p1.dump")), "");
+}
+
+TEST_F(Program, CommandLineStatuses) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // expected in standard output
+    std::string err;  // expected in standard error
+  };
+  const std::string port = std::to_string(free_port());
+  const Case cases[] = {
+      {{"--nitro", "yes"}, 1, "", "provided string was not `true` or `false`"},
+      {{"--seed", "4294967296"}, 1, "", "number too large to fit in target type"},
+      {{"--duration", "5", "--duration", "6"}, 1, "", "--duration"},
+      {{"--p1", "empty", "--unknown"}, 1, "", "--unknown"},
+      {{"--help"}, 0, "--noshow", ""},
+      {{"--version"}, 0, "1.1.1", ""},
+      {{"--noshow", "--p1", "empty", "--log-file", "/nonexistent-folder/game.log"}, 101, "INFO - options: Opt {",
+       "Failed to create log file: No such file or directory (os error 2)\n"},
+      {{"--noshow", "--p1", "empty", "--results-file", "/nonexistent-folder/r.txt"}, 101, "",
+       "Failed to create results file: No such file or directory (os error 2)\n"},
+      {{"--noshow", "--p1", "empty", "--p2-dump", "/nonexistent-folder/d"}, 101, "",
+       "Failed to create dump file: No such file or directory (os error 2)\n"},
+      {{"--noshow", "--p1", "empty", "--p1-tl", "/nonexistent-folder/t"}, 101, "",
+       "Failed to create tl file: No such file or directory (os error 2)\n"},
+      {{"--noshow", "--p1", "empty", "--p2", "Helper"}, 101, "", "Unknown player specification \"Helper\""},
+      {{"--noshow", "--p1", "tcp-70000"}, 101, "", "number too large to fit in target type"},
+      {{"--noshow", "--p1", "tcp-" + port, "--p2", "tcp-" + port}, 101, "", "Failed to listen port: "},
+      {{"--p1", "empty", "--p2", "empty"}, 101, "", "--noshow"},
+  };
+  for (const Case& c : cases) {
+    const auto outcome = rovanta(c.args);
+    EXPECT_EQ(outcome.status, c.status) << c.args.front() << "\n" << outcome.err;
+    EXPECT_NE(outcome.out.find(c.out), std::string::npos) << c.args.front() << "\n" << outcome.out;
+    EXPECT_NE(outcome.err.find(c.err), std::string::npos) << c.args.front() << "\n" << outcome.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Turns the first failure of a player into a permanent one: the failure is
+// logged once, the inner player is destroyed (a TCP player closes its socket
+// and dump), and every later call fails at once with the same error.
+#include "logging/log.hpp"
+#include "tessaro/player/player.hpp"
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace tessaro::player::failable {
+
+template <Game G, typename P>
+class FailablePlayer final : public Player<G> {
+ public:
+  explicit FailablePlayer(P inner) : state_(std::in_place_index<0>, std::move(inner)) {}
+
+  Result<G> get_action(typename G::Rules rules, typename G::PlayerView view) override {
+    if (const PlayerError* error = std::get_if<PlayerError>(&state_)) return std::unexpected(*error);
+    Result<G> result = call<G>(std::get<0>(state_), std::move(rules), std::move(view));
+    if (!result) {
+      logging::error("Player down: {}", result.error().message());
+      state_.template emplace<PlayerError>(result.error());
+    }
+    return result;
+  }
+
+  void finish() override {
+    if (P* inner = std::get_if<0>(&state_)) tessaro::player::finish(*inner);
+  }
+
+  bool is_failed() const { return std::holds_alternative<PlayerError>(state_); }
+
+ private:
+  std::variant<P, PlayerError> state_;
+};
+
+}  // namespace tessaro::player::failable

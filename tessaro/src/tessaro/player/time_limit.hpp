@@ -1,0 +1,57 @@
+#pragma once
+// A budget of thinking time: only the time spent inside the inner player's
+// calls counts. Once the budget is spent every call fails with "Time limit"
+// without reaching the inner player. The time used is written to the
+// time-used file by `finish`, at the end of the match.
+#include "logging/fatal.hpp"
+#include "prelude/file.hpp"
+#include "prelude/timer.hpp"
+#include "tessaro/player/player.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace tessaro::player::time_limit {
+
+template <Game G, typename T>
+class TimeLimitedPlayer final : public Player<G> {
+ public:
+  TimeLimitedPlayer(T inner, double time_limit, std::optional<prelude::File> tl_file)
+      : time_limit_(time_limit), inner_(std::move(inner)), tl_file_(std::move(tl_file)) {}
+
+  Result<G> get_action(typename G::Rules rules, typename G::PlayerView view) override {
+    // Strictly greater: a player exactly at its budget still gets its call.
+    if (time_used_ > time_limit_) return std::unexpected(PlayerError("Time limit"));
+    call_timer_.tick();
+    Result<G> result = call<G>(inner_, std::move(rules), std::move(view));
+    time_used_ += call_timer_.tick();
+    return result;
+  }
+
+  // Writes the whole milliseconds used and a line feed; a failure ends the thread.
+  void finish() override {
+    if (tl_file_) {
+      prelude::File file = std::move(*tl_file_);
+      tl_file_.reset();
+      const auto milliseconds = static_cast<std::int64_t>(time_used_ * 1000.0);
+      auto written = file.write_all(std::to_string(milliseconds) + "\n");
+      if (written) written = file.close();
+      if (!written) logging::fatal("Failed to write time used", written.error());
+    }
+    tessaro::player::finish(inner_);
+  }
+
+  double time_used() const { return time_used_; }
+  double time_limit() const { return time_limit_; }
+
+ private:
+  double time_used_ = 0.0;
+  double time_limit_;
+  timer::Timer call_timer_;
+  T inner_;
+  std::optional<prelude::File> tl_file_;
+};
+
+}  // namespace tessaro::player::time_limit

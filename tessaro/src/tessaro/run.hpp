@@ -1,0 +1,64 @@
+#pragma once
+// The headless runner: plays a whole match on the calling thread, writing the
+// game log and the results. Every failure inside ends the calling thread.
+#include "prelude/file.hpp"
+#include "tessaro/game.hpp"
+#include "tessaro/game_renderer.hpp"
+#include "tessaro/log_writer.hpp"
+#include "tessaro/player/player.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tessaro {
+
+// Asks every player for its actions, one after the other in index order, each
+// with fresh rules and its own view. A failed player gets no entry. When
+// `customs` is given, the players' debug texts are kept there.
+template <Game G>
+TickActions<typename G::Action> collect_actions(std::vector<player::BoxedPlayer<G>>& players, const G& game,
+                                                CustomTexts* customs = nullptr) {
+  TickActions<typename G::Action> actions;
+  for (std::uint64_t index = 0; index < players.size(); ++index) {
+    player::Result<G> result = players[index]->get_action(game.rules(), game.player_view(index));
+    if (!result) continue;  // a failable player has logged it already
+    if (customs != nullptr && result->custom) customs->emplace(index, std::move(*result->custom));
+    actions.emplace(index, std::move(result->actions));
+  }
+  return actions;
+}
+
+// Ends the match's players in index order: each finishes (a time-limited player
+// writes its time-used file) and is then destroyed.
+template <Game G>
+void release_players(std::vector<player::BoxedPlayer<G>>& players) {
+  for (auto& player : players) {
+    player->finish();
+    player.reset();
+  }
+  players.clear();
+}
+
+template <Game G>
+void run(typename G::Options options, std::optional<prelude::File> log_file,
+         std::optional<prelude::File> results_file, std::vector<player::BoxedPlayer<G>> players) {
+  std::optional<LogWriter> log;
+  if (log_file) log.emplace(LogWriter::direct(std::move(*log_file)));
+
+  std::optional<G> game(G::init(players.size(), std::move(options)));
+  write_log(game->rules(), log);
+  while (!game->is_finished()) {
+    write_log(game->render_view(), log);
+    game->process_turn(collect_actions(players, *game));
+  }
+  write_log(game->render_view(), log);
+  if (results_file) game->write_results(std::move(*results_file));
+
+  game.reset();
+  release_players(players);
+  if (log) log->finish();
+}
+
+}  // namespace tessaro

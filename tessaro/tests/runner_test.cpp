@@ -1,0 +1,139 @@
+#include "fake_game.hpp"
+#include "tessaro/log_writer.hpp"
+#include "tessaro/player/empty_player.hpp"
+#include "tessaro/player/failable.hpp"
+#include "tessaro/run.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using tessaro::player::BoxedPlayer;
+using tessaro::player::PlayerError;
+using tessaro::player::Reply;
+using tessaro::player::Result;
+
+class StepPlayer final : public tessaro::player::Player<fake::Game> {
+ public:
+  explicit StepPlayer(double step) : step_(step) {}
+  Result<fake::Game> get_action(fake::Rules, fake::PlayerView view) override {
+    return Reply<fake::Game>{{{static_cast<std::uint64_t>(view.me), fake::Action{step_}}}, "drawn " + std::to_string(view.me)};
+  }
+
+ private:
+  double step_;
+};
+
+class BrokenPlayer final : public tessaro::player::Player<fake::Game> {
+ public:
+  explicit BrokenPlayer(std::shared_ptr<int> calls) : calls_(std::move(calls)) {}
+  Result<fake::Game> get_action(fake::Rules, fake::PlayerView) override {
+    ++*calls_;
+    return std::unexpected(PlayerError("gone"));
+  }
+
+ private:
+  std::shared_ptr<int> calls_;
+};
+
+template <typename... Players>
+std::vector<BoxedPlayer<fake::Game>> players(std::unique_ptr<Players>... list) {
+  std::vector<BoxedPlayer<fake::Game>> result;
+  (result.push_back(std::move(list)), ...);
+  return result;
+}
+
+TEST(Run, LogHoldsTheRulesAndOneViewPerTickPlusTheFinalState) {
+  test_support::ScratchDir dir;
+  fake::Options options;
+  options.ticks = 4;
+  auto journal = options.journal;
+  tessaro::run<fake::Game>(options, dir.create("game.log"), dir.create("results.txt"),
+                           players(std::make_unique<StepPlayer>(1.0), std::make_unique<StepPlayer>(10.0)));
+
+  const auto lines = test_support::read_lines(dir / "game.log");
+  ASSERT_EQ(lines.size(), 4u + 2u);
+  EXPECT_EQ(lines[0], R"({"seed":7,"max_tick_count":4})");
+  for (std::size_t tick = 0; tick <= 4; ++tick) {
+    auto view = json::from_string<fake::RenderView>(lines[tick + 1]);
+    ASSERT_TRUE(view.has_value()) << lines[tick + 1];
+    EXPECT_EQ(view->current_tick, tick);
+    EXPECT_EQ(view->total, 11.0 * static_cast<double>(tick));
+  }
+  EXPECT_EQ(test_support::read_file(dir / "game.log").back(), '\n');
+  EXPECT_EQ(test_support::read_file(dir / "results.txt"), "total 44\n");
+  ASSERT_EQ(journal->ticks.size(), 4u);
+  EXPECT_EQ(journal->ticks[0].at(1).at(1), fake::Action{10.0});
+}
+
+TEST(Run, MatchFinishedBeforeItsFirstTickWritesTheRulesAndOneView) {
+  test_support::ScratchDir dir;
+  fake::Options options;
+  options.ticks = 0;
+  auto journal = options.journal;
+  tessaro::run<fake::Game>(options, dir.create("game.log"), dir.create("results.txt"),
+                           players(std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>(),
+                                   std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>()));
+  EXPECT_EQ(test_support::read_lines(dir / "game.log").size(), 2u);
+  EXPECT_TRUE(journal->ticks.empty());
+  EXPECT_TRUE(journal->results_written);
+}
+
+TEST(Run, WithoutLogOrResultsTheMatchStillRuns) {
+  fake::Options options;
+  options.ticks = 5;
+  auto journal = options.journal;
+  tessaro::run<fake::Game>(options, std::nullopt, std::nullopt,
+                           players(std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>(),
+                                   std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>()));
+  ASSERT_EQ(journal->ticks.size(), 5u);
+  EXPECT_FALSE(journal->results_written);
+  // Two empty players: both have an entry, each with no actions.
+  for (const auto& tick : journal->ticks) {
+    ASSERT_EQ(tick.size(), 2u);
+    EXPECT_TRUE(tick.at(0).empty());
+    EXPECT_TRUE(tick.at(1).empty());
+  }
+}
+
+TEST(Run, FailingPlayerHasNoEntryAndTheOtherIsStillAskedEveryTick) {
+  fake::Options options;
+  options.ticks = 3;
+  auto journal = options.journal;
+  auto calls = std::make_shared<int>(0);
+  tessaro::run<fake::Game>(options, std::nullopt, std::nullopt,
+                           players(std::make_unique<BrokenPlayer>(calls), std::make_unique<StepPlayer>(2.0)));
+  EXPECT_EQ(*calls, 3);
+  ASSERT_EQ(journal->ticks.size(), 3u);
+  for (const auto& tick : journal->ticks) {
+    EXPECT_FALSE(tick.contains(0));
+    EXPECT_EQ(tick.at(1).at(1), fake::Action{2.0});
+  }
+}
+
+TEST(CollectActions, KeepsDebugTextsByPlayerIndexWhenAsked) {
+  auto list = players(std::make_unique<StepPlayer>(1.0), std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>());
+  const fake::Game game = fake::Game::init(2, fake::Options{});
+  tessaro::CustomTexts customs;
+  auto actions = tessaro::collect_actions(list, game, &customs);
+  EXPECT_EQ(actions.size(), 2u);
+  EXPECT_EQ(customs, (tessaro::CustomTexts{{0, "drawn 0"}}));
+}
+
+TEST(LogWriter, BufferedLinesReachTheFileWholeAndInOrder) {
+  test_support::ScratchDir dir;
+  auto log = tessaro::LogWriter::buffered(dir.create("buffered.log"), 16);
+  log.write_line("first line\n");
+  EXPECT_EQ(test_support::read_file(dir / "buffered.log"), "");
+  log.write_line("second line\n");
+  EXPECT_EQ(test_support::read_file(dir / "buffered.log"), "first line\nsecond line\n");
+  log.write_line("third\n");
+  log.finish();
+  EXPECT_EQ(test_support::read_file(dir / "buffered.log"), "first line\nsecond line\nthird\n");
+}
+
+}  // namespace
