@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the framework tests: a scratch folder, whole-file reads and
 // a logger that keeps its records for inspection.
-#include "logging/log.hpp"
+#include "logging_testing/captured_log.hpp"
 #include "prelude/file.hpp"
 
 #include <gtest/gtest.h>
@@ -17,34 +17,8 @@
 
 namespace test_support {
 
-class CapturingLogger final : public logging::Logger {
- public:
-  bool enabled(logging::Level level) const override { return level <= logging::Level::Info; }
-  void log(logging::Level level, std::string_view message) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::string(logging::level_name(level)) + " - " + std::string(message));
-  }
-  void flush() override {}
-  std::vector<std::string> take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(lines_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
-
-// The process-wide capturing logger, installed on first use.
-inline CapturingLogger& captured_log() {
-  static CapturingLogger* logger = [] {
-    static CapturingLogger instance;
-    logging::set_logger(&instance);
-    logging::set_max_level(logging::Level::Info);
-    return &instance;
-  }();
-  return *logger;
-}
+// The framework tests read log lines through the shared capture.
+using logging_testing::captured_log;
 
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -2,7 +2,7 @@
 
 #include "json/json.hpp"
 #include "logging/debug_text.hpp"
-#include "logging/log.hpp"
+#include "logging_testing/captured_log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,26 +30,6 @@ constexpr auto json_record(json::Tag<Settings>) {
                                 json::field("name", &Settings::name), json::field("marks", &Settings::marks));
 }
 
-struct Recorder final : logging::Logger {
-  std::vector<std::string> lines;
-  bool enabled(logging::Level level) const override { return level <= logging::Level::Info; }
-  void log(logging::Level level, std::string_view message) override {
-    lines.push_back(std::string(logging::level_name(level)) + " " + std::string(message));
-  }
-  void flush() override {}
-};
-
-// Only one logger per process: every case shares this recorder.
-Recorder& recorder() {
-  static Recorder r;
-  static const bool installed = [] {
-    logging::set_max_level(logging::Level::Info);
-    return logging::set_logger(&r);
-  }();
-  EXPECT_TRUE(installed);
-  return r;
-}
-
 namespace fs = std::filesystem;
 
 class Savior : public testing::Test {
@@ -58,7 +38,7 @@ class Savior : public testing::Test {
     dir = fs::temp_directory_path() / ("rovanta_savior_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    recorder().lines.clear();
+    logging_testing::captured_log().take();
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -78,14 +58,14 @@ class Savior : public testing::Test {
     for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
     return out;
   }
-  const std::vector<std::string>& lines() const { return recorder().lines; }
+  std::vector<std::string> lines() const { return logging_testing::captured_log().take(); }
 
   fs::path dir;
 };
 
 TEST_F(Savior, MissingFileWarnsAndGivesNothing) {
   EXPECT_EQ(savior::load<Settings>(name("save")), std::nullopt);
-  EXPECT_EQ(lines(), std::vector<std::string>{"WARN Failed to open " + quoted("save") +
+  EXPECT_EQ(lines(), std::vector<std::string>{"WARN - Failed to open " + quoted("save") +
                                               ": No such file or directory (os error 2)"});
 }
 
@@ -101,17 +81,17 @@ TEST_F(Savior, UnreadableContentIsOneDeserializeError) {
       {R"({"speed":"fast","name":null,"marks":[]})", "invalid type: string \"fast\", expected f64"},
   };
   for (const Case& c : cases) {
-    recorder().lines.clear();
+    logging_testing::captured_log().take();
     write("save", c.content);
     EXPECT_EQ(savior::load<Settings>(name("save")), std::nullopt) << c.content;
     const json::Error error = json::from_string<Settings>(c.content).error();
     EXPECT_EQ(error.message, c.message);
-    EXPECT_EQ(lines(), std::vector<std::string>{"ERROR Failed to deserialize " + quoted("save") + ": " + error.display()});
+    EXPECT_EQ(lines(), std::vector<std::string>{"ERROR - Failed to deserialize " + quoted("save") + ": " + error.display()});
   }
-  recorder().lines.clear();
+  logging_testing::captured_log().take();
   fs::create_directory(name("folder") + ".json");
   EXPECT_EQ(savior::load<Settings>(name("folder")), std::nullopt);
-  EXPECT_EQ(lines(), std::vector<std::string>{"ERROR Failed to deserialize " + quoted("folder") +
+  EXPECT_EQ(lines(), std::vector<std::string>{"ERROR - Failed to deserialize " + quoted("folder") +
                                               ": Is a directory (os error 21)"});
 }
 
@@ -121,7 +101,7 @@ TEST_F(Savior, SavedRecordIsPrettyAndLoadsBackWithOneInfoLine) {
   EXPECT_EQ(read("save"), "{\n  \"speed\": 2.5,\n  \"name\": \"cam\",\n  \"marks\": [\n    1,\n    2\n  ]\n}");
   EXPECT_TRUE(lines().empty());
   EXPECT_EQ(savior::load<Settings>(name("save")), settings);
-  EXPECT_EQ(lines(), std::vector<std::string>{"INFO Successfully loaded " + quoted("save")});
+  EXPECT_EQ(lines(), std::vector<std::string>{"INFO - Successfully loaded " + quoted("save")});
 
   savior::save(name("save"), Settings{1.0, std::nullopt, {}});
   EXPECT_EQ(savior::load<Settings>(name("save")), (Settings{1.0, std::nullopt, {}}));
@@ -133,7 +113,7 @@ TEST_F(Savior, SaveIntoMissingFolderLogsEveryTime) {
   savior::save(missing, Settings{});
   savior::save(missing, Settings{});
   const std::string line =
-      "ERROR Failed to create " + logging::debug_quoted(missing + ".json") + ": No such file or directory (os error 2)";
+      "ERROR - Failed to create " + logging::debug_quoted(missing + ".json") + ": No such file or directory (os error 2)";
   EXPECT_EQ(lines(), (std::vector<std::string>{line, line}));
 }
 
@@ -154,7 +134,7 @@ TEST_F(Savior, FailedSaveKeepsThePreviousFile) {
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::sigaction(SIGXFSZ, &previous, nullptr);
 
-  EXPECT_EQ(lines(), std::vector<std::string>{"ERROR Failed to save " + quoted("save") +
+  EXPECT_EQ(lines(), std::vector<std::string>{"ERROR - Failed to save " + quoted("save") +
                                               ": File too large (os error 27)"});
   EXPECT_EQ(read("save"), before);
   EXPECT_EQ(files(), std::vector<std::string>{"save.json"});

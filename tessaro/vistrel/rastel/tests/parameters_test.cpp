@@ -1,7 +1,7 @@
 #include "rastel/draw/parameters.hpp"
 
 #include "fake_rastel.hpp"
-#include "logging/log.hpp"
+#include "logging_testing/captured_log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +57,6 @@ TEST(DrawParameters, DebugFormListsFieldsInDeclaredOrder) {
             "viewport: None, write_depth: false }");
 }
 
-class CapturingLogger : public logging::Logger {
- public:
-  bool enabled(logging::Level level) const override { return level <= logging::Level::Info; }
-  void log(logging::Level, std::string_view message) override { lines.emplace_back(message); }
-  void flush() override {}
-  std::vector<std::string> lines;
-};
-
 TEST(RastelContext, InitSetsStartUpStateAndLogsTheVersionOnlyWhenInfoIsLogged) {
   {
     FakeRastel fake;  // no logger installed yet: Info is filtered out
@@ -74,15 +66,14 @@ TEST(RastelContext, InitSetsStartUpStateAndLogsTheVersionOnlyWhenInfoIsLogged) {
                                         call("glEnable", GL_POINT_SPRITE)}));
     EXPECT_EQ(fake.context->get_size(), (geom::Vec2<std::uint64_t>{1, 1}));
   }
-  static CapturingLogger logger;
-  ASSERT_TRUE(logging::set_logger(&logger));
-  logging::set_max_level(logging::Level::Info);
+  logging_testing::captured_log();
   FakeRastel fake;
   fake.gl.version = "4.5 \"Fake\"";
   fake.context->init();
   EXPECT_EQ(fake.gl.calls.front(), call("glGetString", GL_VERSION));
-  ASSERT_FALSE(logger.lines.empty());
-  EXPECT_EQ(logger.lines.back(), "GL version: \"4.5 \\\"Fake\\\"\"");
+  const auto lines = logging_testing::captured_log().take();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "INFO - GL version: \"4.5 \\\"Fake\\\"\"");
 }
 
 TEST(RastelContextDeathTest, CheckErrorsStopsOnAGlError) {
