@@ -1,0 +1,70 @@
+#include "vistrel/window/translate.hpp"
+
+namespace vistrel::window {
+namespace {
+
+std::optional<events::MouseButton> button_of(std::uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return events::MouseButton::Left;
+    case SDL_BUTTON_MIDDLE: return events::MouseButton::Middle;
+    case SDL_BUTTON_RIGHT: return events::MouseButton::Right;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Translation translate_event(const SDL_Event& event, const TranslationState& state) {
+  Translation out;
+  const double f = state.creation_scale_factor;
+  switch (event.type) {
+    case SDL_QUIT:
+      out.close_requested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      // The GL drawable follows the window's size by itself; a resize needs no event.
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) out.close_requested = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      // Repeats of a held key are kept: every pressed report is another KeyDown.
+      if (event.key.keysym.sym == SDLK_UNKNOWN) break;
+      const events::Key key = events::from_shell_key(event.key.keysym.sym);
+      if (event.type == SDL_KEYDOWN) {
+        out.event = events::KeyDown{key};
+      } else {
+        out.event = events::KeyUp{key};
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      const double x = event.motion.x * f;
+      const double y = static_cast<double>(state.height) - 1.0 - event.motion.y * f;
+      out.event = events::MouseMove{{x, y}};
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      // SDL reports wheel motion in lines (fractional for smooth devices).
+      double lines = static_cast<double>(event.wheel.preciseY);
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+      out.event = events::Wheel{lines * wheel_line_pixels};
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const auto button = button_of(event.button.button);
+      if (!button) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        out.event = events::MouseDown{state.mouse_position, *button};
+      } else {
+        out.event = events::MouseUp{state.mouse_position, *button};
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return out;
+}
+
+}  // namespace vistrel::window
