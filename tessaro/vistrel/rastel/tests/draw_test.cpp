@@ -116,27 +116,33 @@ TEST(Draw, VertexCountMustSuitTheMode) {
 }
 
 TEST(DrawDeathTest, VertexCountNotSuitingTheModeStopsAfterTheLineWidth) {
+  // The last GL call before the stop: the line width for the line modes, the
+  // last attribute of the data for the others; never a draw.
+  const std::string line_width = "glLineWidth\\(2\\)\n";
+  const std::string attribute = "glVertexAttribDivisor\\(0, 0\\)\n";
   struct Case {
     DrawMode mode;
     std::size_t vertices;
+    std::string last_call;
     const char* message;
   };
   const Case cases[] = {
-      {DrawMode::lines(2.0f), 5, "vertex_count % 2 == 0"},
-      {DrawMode::line_strip(2.0f), 1, "vertex_count >= 2"},
-      {DrawMode::line_loop(2.0f), 2, "vertex_count >= 3"},
-      {DrawMode::triangles(), 7, "vertex_count % 3 == 0"},
-      {DrawMode::triangle_strip(), 2, "vertex_count >= 3"},
-      {DrawMode::triangle_fan(), 2, "vertex_count >= 3"},
+      {DrawMode::lines(2.0f), 5, line_width, "vertex_count % 2 == 0"},
+      {DrawMode::line_strip(2.0f), 1, line_width, "vertex_count >= 2"},
+      {DrawMode::line_loop(2.0f), 2, line_width, "vertex_count >= 3"},
+      {DrawMode::triangles(), 7, attribute, "vertex_count % 3 == 0"},
+      {DrawMode::triangle_strip(), 2, attribute, "vertex_count >= 3"},
+      {DrawMode::triangle_fan(), 2, attribute, "vertex_count >= 3"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
           DrawFixture f;
           auto buffer = f.quad(c.vertices);
+          f.gl.echo = true;
           rastel::draw::draw(f.window, f.program, c.mode, buffer, rastel::uniform::NoUniforms{}, DrawParameters{});
         },
-        testing::ExitedWithCode(101), std::string("^assertion failed: ") + c.message + "\n$")
+        testing::ExitedWithCode(101), c.last_call + "assertion failed: " + c.message + "\n$")
         << c.message;
   }
 }

@@ -122,7 +122,9 @@ testing::AssertionResult near(const Color<float>& actual, const Color<float>& ex
 class Pixels : public testing::Test {
  protected:
   rastel::SharedContext gl = rastel_egl_test_context::shared().rastel_context();
-  Texture2d color = Texture2d::new_uninitialized(gl, {64, 64});
+  // A raw texture, as the shadow maps make theirs: it must have storage to
+  // render into.
+  Texture2d color = Texture2d::new_raw(gl, {64, 64});
   rastel::Renderbuffer depth = rastel::Renderbuffer::new_depth(gl, {64, 64});
   Framebuffer target{gl, &color, &depth};
 

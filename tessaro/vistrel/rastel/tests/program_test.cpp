@@ -32,6 +32,8 @@ TEST(Shader, CompileErrorCarriesTheDriverLogAndDeletesTheShader) {
             (std::vector<std::string>{call("glCreateShader", GL_FRAGMENT_SHADER), call("glShaderSource", 1, 1),
                                       call("glCompileShader", 1), call("glDeleteShader", 1)}));
   EXPECT_EQ(fake.gl.shader_sources[1], "oops");
+  EXPECT_EQ(rastel::program::debug_string(shader.error()),
+            "ShaderCompilationError { log: \"0:1(1): error: syntax error, unexpected NEW_IDENTIFIER\\0\" }");
 }
 
 TEST(Program, AttachesLinksAndDetachesInSliceOrder) {
@@ -57,6 +59,8 @@ TEST(Program, LinkErrorCarriesTheDriverLogAndDeletesTheProgram) {
   ASSERT_FALSE(program.has_value());
   EXPECT_EQ(program.error().display(), std::string("Program link failed:\nerror: vertex shader lacks `main'") + '\0');
   EXPECT_EQ(fake.gl.count("glDeleteProgram"), 1u);
+  EXPECT_EQ(rastel::program::debug_string(program.error()),
+            "ProgramLinkError { log: \"error: vertex shader lacks `main'\\0\" }");
 }
 
 TEST(Program, ReadsAttributeAndUniformTablesByReportedName) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 namespace {
 
 using rastel::Texture2d;
@@ -45,6 +48,40 @@ TEST(Texture2d, ImagesGetMipmapsOnlyWhenPowerOfTwo) {
     EXPECT_EQ(fake.gl.calls, expected) << c.width << "x" << c.height;
     EXPECT_EQ(texture.get_size(), (geom::Vec2<std::uint64_t>{c.width, c.height}));
   }
+}
+
+TEST(Texture2d, EveryConstructorAllocatesStorageOfItsSize) {
+  // A render target over a raw texture (the shadow maps) needs storage, or the
+  // framebuffer is incomplete.
+  struct Case {
+    const char* name;
+    std::function<Texture2d(const rastel::SharedContext&)> make;
+    const char* data;
+  };
+  const Case cases[] = {
+      {"new_raw", [](const auto& c) { return Texture2d::new_raw(c, {8, 4}); }, "null"},
+      {"new_uninitialized", [](const auto& c) { return Texture2d::new_uninitialized(c, {8, 4}); }, "null"},
+      {"new_with", [](const auto& c) { return Texture2d::new_with(c, {8, 4}, [](auto) { return color::Color<float>{}; }); },
+       "&"},
+  };
+  for (const Case& c : cases) {
+    FakeRastel fake;
+    const Texture2d texture = c.make(fake.context);
+    EXPECT_EQ(fake.gl.calls_of({"glTexImage2D"}),
+              std::vector<std::string>{call("glTexImage2D", GL_TEXTURE_2D, 0, GL_RGBA, 8, 4, 0, GL_RGBA,
+                                            GL_UNSIGNED_BYTE, c.data)})
+        << c.name;
+  }
+}
+
+TEST(Texture2dDeathTest, SizeBeyondGlRangeStopsBeforeAnythingIsMade) {
+  // The generator aborts (a different death) if it is ever called.
+  EXPECT_EXIT(
+      {
+        FakeRastel fake;
+        Texture2d::new_with(fake.context, {std::uint64_t{1} << 31, 1}, [](auto) -> color::Color<float> { std::abort(); });
+      },
+      testing::ExitedWithCode(101), "^Internal error: texture size 2147483648 is too large for GL\n$");
 }
 
 TEST(Texture2d, RepeatWrapNeedsPowerOfTwoClampWorksForAnySize) {

@@ -1,5 +1,6 @@
 #include "rastel/program.hpp"
 
+#include "logging/debug_text.hpp"
 #include "rastel/detail/assert.hpp"
 
 #include <utility>
@@ -17,6 +18,14 @@ std::string debug_string(ShaderType type) {
 std::string ShaderCompilationError::display() const { return "Shader compilation failed:\n" + log; }
 
 std::string ProgramLinkError::display() const { return "Program link failed:\n" + log; }
+
+std::string debug_string(const ShaderCompilationError& error) {
+  return "ShaderCompilationError { log: " + logging::debug_quoted(error.log) + " }";
+}
+
+std::string debug_string(const ProgramLinkError& error) {
+  return "ProgramLinkError { log: " + logging::debug_quoted(error.log) + " }";
+}
 
 // ---- Shader
 

@@ -27,12 +27,16 @@ struct ShaderCompilationError {
   // "Shader compilation failed:\n" followed by the log.
   std::string display() const;
 };
+// "ShaderCompilationError { log: \"...\" }"
+std::string debug_string(const ShaderCompilationError& error);
 
 struct ProgramLinkError {
   std::string log;
   // "Program link failed:\n" followed by the log.
   std::string display() const;
 };
+// "ProgramLinkError { log: \"...\" }"
+std::string debug_string(const ProgramLinkError& error);
 
 class Shader {
  public:

@@ -10,6 +10,7 @@ namespace {
 
 using tovra_fake::call;
 using tovra_fake::FakeGl;
+using Raw = tovra::implementation::Context;
 
 TEST(RawCreate, NameZeroYieldsAnAbsentHandle) {
   struct Case {
@@ -138,29 +139,28 @@ TEST(RawLoad, FallsBackToVendorSuffixedNames) {
   EXPECT_EQ(fake.calls, std::vector<std::string>{call("glViewport", 1, 2, 3, 4)});
 }
 
-TEST(RawLoadDeathTest, MissingInstancedDrawingStopsAtLoad) {
-  for (const char* name : {"glDrawArraysInstanced", "glVertexAttribDivisor"}) {
+TEST(RawLoadDeathTest, MissingEntryPointStopsOnItsFirstCallNotAtLoad) {
+  struct Case {
+    const char* name;
+    void (*use)(const Raw&);
+  };
+  const Case cases[] = {
+      {"glLineWidth", [](const Raw& gl) { gl.line_width(2.0f); }},
+      {"glDrawArraysInstanced", [](const Raw& gl) { gl.draw_arrays_instanced(GL_TRIANGLES, 0, 6, 2); }},
+      {"glVertexAttribDivisor", [](const Raw& gl) { gl.vertex_attrib_divisor(1, 1); }},
+  };
+  for (const Case& c : cases) {
     EXPECT_EXIT(
         {
           FakeGl fake;
-          fake.missing.insert(name);
-          fake.context();
+          fake.missing.insert(c.name);
+          const auto gl = fake.context();
+          gl.viewport(0, 0, 1, 1);
+          c.use(gl);
         },
-        testing::ExitedWithCode(101), "^OpenGL instanced drawing is not available: ")
-        << name;
+        testing::ExitedWithCode(101), std::string("^gl function was not loaded: ") + c.name + "\n$")
+        << c.name;
   }
-}
-
-TEST(RawLoadDeathTest, MissingEntryPointStopsOnItsFirstCall) {
-  EXPECT_EXIT(
-      {
-        FakeGl fake;
-        fake.missing.insert("glLineWidth");
-        const auto gl = fake.context();
-        gl.viewport(0, 0, 1, 1);
-        gl.line_width(2.0f);
-      },
-      testing::ExitedWithCode(101), "^gl function was not loaded: glLineWidth\n$");
 }
 
 }  // namespace

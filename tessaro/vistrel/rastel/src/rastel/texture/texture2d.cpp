@@ -42,6 +42,10 @@ Texture2d::~Texture2d() {
 }
 
 Texture2d Texture2d::create_object(SharedContext context, geom::Vec2<std::uint64_t> size) {
+  // Checked before anything is made: `new_with` would otherwise run its
+  // generator over a size that GL can never take.
+  gl_size(size.x);
+  gl_size(size.y);
   const auto& gl = context->raw();
   const auto handle = gl.create_texture();
   if (!handle) rastel::detail::internal_error("the GL driver returned no texture object");
@@ -54,7 +58,9 @@ Texture2d Texture2d::create_object(SharedContext context, geom::Vec2<std::uint64
 }
 
 Texture2d Texture2d::new_raw(SharedContext context, geom::Vec2<std::uint64_t> size) {
-  return create_object(std::move(context), size);
+  Texture2d texture = create_object(std::move(context), size);
+  texture.upload(nullptr);
+  return texture;
 }
 
 Texture2d Texture2d::new_uninitialized(SharedContext context, geom::Vec2<std::uint64_t> size) {

@@ -30,12 +30,14 @@ struct Image {
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
 };
 
+// Sizes beyond GL's 32-bit signed range stop the program at construction.
 class Texture2d {
  public:
   using Generator = std::function<color::Color<float>(geom::Vec2<std::uint64_t>)>;
 
-  // A texture object with its parameters set (linear filtering, clamp to edge)
-  // and no storage: the caller uploads the storage itself.
+  // A texture with its parameters set (linear filtering, clamp to edge) and
+  // storage of the size without data, so a render target can be made over it
+  // at once (the shadow maps). A caller may still upload its own storage.
   static Texture2d new_raw(SharedContext context, geom::Vec2<std::uint64_t> size);
   // Storage of the size with undefined contents.
   static Texture2d new_uninitialized(SharedContext context, geom::Vec2<std::uint64_t> size);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tovra::implementation {
@@ -44,13 +45,7 @@ std::string debug_string(const ActiveInfo& info) {
 }  // namespace uniform_attribute
 
 Context Context::load(const Loader& loader) {
-  auto functions = std::make_shared<Functions>(load_functions(loader));
-  if (functions->glDrawArraysInstanced == nullptr || functions->glVertexAttribDivisor == nullptr) {
-    logging::fatal("OpenGL instanced drawing is not available",
-                   "the GL context offers no glDrawArraysInstanced or glVertexAttribDivisor "
-                   "(OpenGL 3.3 or ARB_instanced_arrays is needed)");
-  }
-  return Context(std::move(functions));
+  return Context(std::make_shared<const Functions>(load_functions(loader)));
 }
 
 Context::Context(std::shared_ptr<const Functions> functions) : functions_(std::move(functions)) {}
@@ -142,6 +137,11 @@ void Context::detach_shader(const ProgramHandle& program, const ShaderHandle& sh
   TOVRA_GL(glDetachShader)(program.name, shader.name);
 }
 void Context::shader_source(const ShaderHandle& shader, std::string_view source) const {
+  // GL takes the length as a 32-bit int; a wrapped (negative) length would make
+  // it read a NUL-terminated string past the end of the text.
+  if (source.size() > static_cast<std::size_t>(std::numeric_limits<GLint>::max())) {
+    logging::fatal("Internal error", fmt::format("shader source of {} bytes is too large for GL", source.size()));
+  }
   const GLchar* text = source.data();
   const GLint length = static_cast<GLint>(source.size());
   TOVRA_GL(glShaderSource)(shader.name, 1, &text, &length);

@@ -33,9 +33,8 @@ using uniform_attribute::ActiveInfo;
 class Context {
  public:
   // Fills the entry-point table by name. Must run on the thread where the GL
-  // context is current, after it was made current. Stops the program when
-  // instanced drawing (glDrawArraysInstanced, glVertexAttribDivisor) is missing:
-  // every view draws instanced geometry.
+  // context is current, after it was made current. An entry point the context
+  // does not offer stops the program on its first call.
   static Context load(const Loader& loader);
 
   // A context over an already filled table (tests that drive the table directly).

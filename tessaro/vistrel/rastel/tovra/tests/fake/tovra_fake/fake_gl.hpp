@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -67,6 +69,9 @@ class FakeGl {
   void clear_calls() { calls.clear(); }
 
   std::vector<std::string> calls;
+  // Also writes each call, one per line, to standard error: death tests see
+  // the calls made before the stop.
+  bool echo = false;
 
   // ---- answers
   std::set<std::string, std::less<>> missing;  // names the loader reports as absent
@@ -96,6 +101,7 @@ class FakeGl {
   template <typename... Args>
   void record(std::string_view name, const Args&... args) {
     calls.push_back(call(name, args...));
+    if (echo) fmt::print(stderr, "{}\n", calls.back());
   }
 };
 
