@@ -31,11 +31,21 @@ TEST(DistanceAndNormal, NearestSurfaceOfKnownPoints) {
       {"in front of the end wall beside the goal", {16.5, 5, 39}, 1.0, {0, 0, -1}},
       {"near the goal back wall", {0, 5, 49}, 1.0, {0, 0, -1}},
       {"under the goal ceiling", {0, 9, 45}, 1.0, {0, -1, 0}},
+      {"in the vertical arena corner", {23, 10, 35}, 3.0, {-0.6, 0, -0.8}},
+      {"in the ceiling corner", {23, 18, 35}, 7.0 - std::sqrt(41.0), V3{-2.4, -5, -3.2} / std::sqrt(41.0)},
+      // Points within EPS of a guard: a guard that loses its EPS, or has it on
+      // the other side, picks another surface here.
+      {"end wall just inside the goal post line", {16 - 0.5e-5, 5, 39.5}, 0.5, {0, 0, -1}},
+      {"floor edge just inside the goal post line", {16 - 0.5e-5, 2.5, 39.5}, 3.0 - std::sqrt(6.5),
+       V3{0, 0.5, -2.5} / std::sqrt(6.5)},
+      {"goal ceiling just before its back rounding", {0, 9, 47 + 0.5e-5}, 1.0, {0, -1, 0}},
   };
   for (const Case& c : cases) {
     const DistanceAndNormal result = at(c.point);
-    EXPECT_DOUBLE_EQ(result.distance, c.distance) << c.where;
-    EXPECT_EQ(result.normal, c.normal) << c.where;
+    EXPECT_NEAR(result.distance, c.distance, 1e-13) << c.where;
+    EXPECT_NEAR(result.normal.x, c.normal.x, 1e-13) << c.where;
+    EXPECT_NEAR(result.normal.y, c.normal.y, 1e-13) << c.where;
+    EXPECT_NEAR(result.normal.z, c.normal.z, 1e-13) << c.where;
   }
 }
 
