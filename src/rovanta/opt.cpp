@@ -9,6 +9,8 @@
 #include <charconv>
 #include <iostream>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace rovanta {
 
@@ -73,6 +75,56 @@ std::string debug_value(const std::optional<T>& value) {
   return value ? "Some(" + debug_value(*value) + ")" : "None";
 }
 
+// The arguments as the parser should see them. It is more lenient than the
+// usual long-option rules, so they are held here: a flag takes no value, not
+// even "=true"; "--name=" gives the empty value rather than taking the next
+// argument; and a value that looks like an option ("--p1-dump --noshow") is a
+// missing value, not a file named "--noshow".
+std::vector<std::string> checked_arguments(const CLI::App& app, int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  if (argc > 0) args.emplace_back(argv[0]);
+  const auto looks_like_option = [](std::string_view text) { return text.size() > 1 && text.front() == '-'; };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") {
+      // Everything after it is positional, which the parser rejects itself.
+      for (; i < argc; ++i) args.emplace_back(argv[i]);
+      break;
+    }
+    if (!arg.starts_with("--")) {
+      args.emplace_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name(arg.substr(0, equals));
+    const CLI::Option* option = app.get_option_no_throw(name);
+    if (option == nullptr) {
+      args.emplace_back(arg);  // unknown: the parser reports it
+      continue;
+    }
+    const bool takes_value = option->get_items_expected_max() > 0;
+    if (!takes_value) {
+      if (equals != std::string_view::npos) throw CLI::ArgumentMismatch(name + ": takes no value");
+      args.emplace_back(arg);
+      continue;
+    }
+    if (equals != std::string_view::npos) {
+      // The value is the whole rest, even when it is empty.
+      args.emplace_back(name);
+      args.emplace_back(arg.substr(equals + 1));
+      continue;
+    }
+    args.emplace_back(arg);
+    if (i + 1 < argc) {
+      if (looks_like_option(argv[i + 1])) {
+        throw CLI::ArgumentMismatch::TypedAtLeast(name, 1, option->get_type_name());
+      }
+      args.emplace_back(argv[++i]);
+    }
+  }
+  return args;
+}
+
 }  // namespace
 
 std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
@@ -119,7 +171,10 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
   flag("--disable-random", opt.disable_random);
 
   try {
-    app.parse(argc, argv);
+    const std::vector<std::string> args = checked_arguments(app, argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& arg : args) pointers.push_back(arg.c_str());
+    app.parse(static_cast<int>(pointers.size()), pointers.data());
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 1;

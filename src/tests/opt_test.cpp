@@ -32,6 +32,10 @@ TEST(CommandLine, UsageErrorsEndWithStatusOneAndHelpWithZero) {
       {{"--p1", "helper", "--p1", "empty"}, 1},
       {{"--noshow", "--noshow"}, 1},
       {{"--noshow=false"}, 1},
+      {{"--vsync=true"}, 1},  // a flag takes no value at all
+      {{"--seed="}, 1},
+      {{"--p1-dump", "--noshow"}, 1},  // a missing value, not a file named "--noshow"
+      {{"--p1-name", "-x"}, 1},
       {{"--seed"}, 1},
       {{"--bogus"}, 1},
       {{"-p"}, 1},
@@ -55,7 +59,7 @@ TEST(CommandLine, ValuesAndDefaults) {
 
   auto given = parse({"--p1=go_to_ball", "--p2", "empty", "--nitro", "false", "--seed", "0", "--duration=+100",
                       "--team-size", "3", "--fast-forward", "18446744073709551615", "--noshow", "--vsync",
-                      "--log-file", "game.log", "--p1-name", ""});
+                      "--log-file", "game.log", "--p1-name=", "--p2-name=-x", "--p2-dump=a=b"});
   ASSERT_TRUE(std::holds_alternative<Opt>(given));
   const Opt& opt = std::get<Opt>(given);
   EXPECT_EQ(opt.player_1, "go_to_ball");
@@ -70,7 +74,8 @@ TEST(CommandLine, ValuesAndDefaults) {
   EXPECT_FALSE(opt.start_paused);
   EXPECT_EQ(opt.log_file, "game.log");
   EXPECT_EQ(opt.player_1_name, "");
-  EXPECT_EQ(opt.player_2_name, std::nullopt);
+  EXPECT_EQ(opt.player_2_name, "-x");
+  EXPECT_EQ(opt.player_2_dump, "a=b");
 }
 
 TEST(CommandLine, CheckMessagesOfNumbersAndBooleans) {

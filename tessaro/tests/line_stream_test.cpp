@@ -106,6 +106,8 @@ TEST(LineStream, HandshakeAcceptsOnlyJsonWithBlanksAround) {
   const Case cases[] = {
       {"json\ntoken\n", true},        {"json\r\ntoken\r\n", true}, {"  json \t\nanything\n", true},
       {"json\n", true},  // closed before the second line: not an error
+      {"\xC2\xA0\xE3\x80\x80json\xE2\x80\xA9\ntoken\n", true},  // Unicode blanks count as blanks
+      {"\xE2\x80\x8Bjson\ntoken\n", false},  // a zero-width space is not white space
       {"JSON\ntoken\n", false},       {"xml\ntoken\n", false},     {"", false},
   };
   for (const Case& c : cases) {

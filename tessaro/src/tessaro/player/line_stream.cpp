@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace tessaro::player::stream {
 namespace {
@@ -22,10 +23,26 @@ bool is_unicode_space(char32_t c) {
          c == 0x3000;
 }
 
+// Decodes the first code point of valid UTF-8 text; gives it and its length.
+std::pair<char32_t, std::size_t> first_code_point(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  if (bytes[0] < 0x80) return {bytes[0], 1};
+  if ((bytes[0] & 0xE0) == 0xC0 && text.size() >= 2) {
+    return {((bytes[0] & 0x1Fu) << 6) | (bytes[1] & 0x3Fu), 2};
+  }
+  if ((bytes[0] & 0xF0) == 0xE0 && text.size() >= 3) {
+    return {((bytes[0] & 0x0Fu) << 12) | ((bytes[1] & 0x3Fu) << 6) | (bytes[2] & 0x3Fu), 3};
+  }
+  return {0x10FFFF, 1};  // four-byte code points are never white space
+}
+
 std::string_view trim_unicode(std::string_view text) {
   text = trim_end_unicode(text);
-  // Leading white space is plain ASCII in any line we compare this way.
-  while (!text.empty() && is_unicode_space(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty()) {
+    const auto [c, length] = first_code_point(text);
+    if (!is_unicode_space(c)) break;
+    text.remove_prefix(length);
+  }
   return text;
 }
 
