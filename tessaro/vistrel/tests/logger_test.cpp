@@ -1,3 +1,4 @@
+#include "test_logger.hpp"
 #include "vistrel/logger.hpp"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,8 @@
 namespace {
 
 TEST(VistrelLogger, PrintsLevelAndMessageAndDropsDebugAndTrace) {
-  vistrel::logger::init();
+  // Other tests of this binary may have installed the logger already.
+  vistrel::testing_support::ensure_logger();
   testing::internal::CaptureStdout();
   logging::info("abc");
   logging::warn("x");

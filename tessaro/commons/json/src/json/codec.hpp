@@ -4,6 +4,10 @@
 #include "json/reader.hpp"
 #include "json/writer.hpp"
 
+#include "logging/debug_text.hpp"
+
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -23,17 +27,22 @@ struct Codec<bool> {
   static void read(Reader& r, bool& v) { v = r.read_bool(); }
 };
 
-// What an integer field is called in messages.
+// What an integer field is called in messages (unsigned 64-bit fields are
+// "usize"), whichever spelling of the type a record uses.
 template <typename T>
 constexpr std::string_view integer_name() {
-  if constexpr (std::is_same_v<T, std::int8_t>) return "i8";
-  else if constexpr (std::is_same_v<T, std::int16_t>) return "i16";
-  else if constexpr (std::is_same_v<T, std::int32_t>) return "i32";
-  else if constexpr (std::is_same_v<T, std::int64_t>) return "i64";
-  else if constexpr (std::is_same_v<T, std::uint8_t>) return "u8";
-  else if constexpr (std::is_same_v<T, std::uint16_t>) return "u16";
-  else if constexpr (std::is_same_v<T, std::uint32_t>) return "u32";
-  else return "usize";
+  constexpr std::size_t bits = sizeof(T) * 8;
+  if constexpr (std::is_signed_v<T>) {
+    if constexpr (bits == 8) return "i8";
+    else if constexpr (bits == 16) return "i16";
+    else if constexpr (bits == 32) return "i32";
+    else return "i64";
+  } else {
+    if constexpr (bits == 8) return "u8";
+    else if constexpr (bits == 16) return "u16";
+    else if constexpr (bits == 32) return "u32";
+    else return "usize";
+  }
 }
 
 template <typename T>
@@ -64,7 +73,7 @@ struct Codec<double> {
 template <>
 struct Codec<float> {
   static void write(Writer& w, float v) { w.f32(v); }
-  static void read(Reader& r, float& v) { v = static_cast<float>(r.read_f64()); }
+  static void read(Reader& r, float& v) { v = static_cast<float>(r.read_f64("f32")); }
 };
 
 template <>
@@ -128,19 +137,23 @@ struct Codec<std::map<K, V>> {
     m.clear();
     r.begin_object("a map");
     std::string key;
-    while (r.next_key(key)) {
+    while (r.next_member(key)) {
       K parsed{};
       if constexpr (std::is_integral_v<K>) {
-        Reader key_reader(key);
-        try {
-          Codec<K>::read(key_reader, parsed);
-          key_reader.finish();
-        } catch (const Error&) {
-          r.fail("invalid type: string \"" + key + "\", expected " + std::string(integer_name<K>()));
+        // Decimal digits with an optional sign, as an integer's own text
+        // parser takes them; anything else is a string where a number belongs.
+        std::string_view digits = key;
+        if (digits.starts_with('+') && !digits.substr(1).starts_with('-')) digits.remove_prefix(1);
+        const char* last = digits.data() + digits.size();
+        const auto [end, ec] = std::from_chars(digits.data(), last, parsed);
+        if (ec != std::errc{} || end != last) {
+          r.fail_at_key("invalid type: string " + logging::debug_quoted(key) + ", expected " +
+                        std::string(integer_name<K>()));
         }
       } else {
         parsed = key;
       }
+      r.colon();
       Codec<V>::read(r, m[parsed]);
     }
   }

@@ -1,5 +1,7 @@
 #include "json/error.hpp"
 
+#include "logging/debug_text.hpp"
+
 #include <fmt/format.h>
 
 namespace json {
@@ -7,13 +9,7 @@ namespace json {
 std::string Error::display() const { return fmt::format("{} at line {} column {}", message, line, column); }
 
 std::string Error::debug() const {
-  std::string quoted = "\"";
-  for (char c : message) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  quoted += '"';
-  return fmt::format("Error({}, line: {}, column: {})", quoted, line, column);
+  return fmt::format("Error({}, line: {}, column: {})", logging::debug_quoted(message), line, column);
 }
 
 }  // namespace json

@@ -1,6 +1,7 @@
 #include "json/reader.hpp"
 
 #include "json/number_text.hpp"
+#include "logging/debug_text.hpp"
 
 #include <charconv>
 #include <algorithm>
@@ -37,22 +38,6 @@ void append_utf8(std::string& out, std::uint32_t code_point) {
     out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code_point & 0x3F));
   }
-}
-
-// How an unexpected string is shown in messages: in quotes, escaped.
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  return out + "\"";
 }
 
 // The decimal exponent of the first significant digit of a valid JSON number
@@ -150,15 +135,17 @@ void Reader::parse_ident(std::string_view rest) {
   }
 }
 
-Reader::Number Reader::parse_number(bool convert) {
+Reader::Number Reader::parse_number() {
   const std::size_t start = pos_;
   const bool negative = current() == '-';
   if (negative) ++pos_;
   if (at_end()) fail_after(text_.size(), "EOF while parsing a value");
+  bool nonzero = false;  // any non-zero digit before the exponent
   if (current() == '0') {
     ++pos_;
     if (!at_end() && is_digit(current())) fail_at_next("invalid number");
   } else if (is_digit(current())) {
+    nonzero = true;
     while (!at_end() && is_digit(current())) ++pos_;
   } else {
     fail_at_next("invalid number");
@@ -169,21 +156,35 @@ Reader::Number Reader::parse_number(bool convert) {
     ++pos_;
     if (at_end()) fail_after(text_.size(), "EOF while parsing a value");
     if (!is_digit(current())) fail_at_next("invalid number");
-    while (!at_end() && is_digit(current())) ++pos_;
+    for (; !at_end() && is_digit(current()); ++pos_) nonzero = nonzero || current() != '0';
   }
+  Number number{};
   if (!at_end() && (current() == 'e' || current() == 'E')) {
     is_float = true;
     ++pos_;
+    const bool negative_exponent = !at_end() && current() == '-';
     if (!at_end() && (current() == '+' || current() == '-')) ++pos_;
     if (at_end()) fail_after(text_.size(), "EOF while parsing a value");
     if (!is_digit(current())) fail_at_next("invalid number");
-    while (!at_end() && is_digit(current())) ++pos_;
+    std::int64_t exponent = 0;
+    for (; !at_end() && is_digit(current()); ++pos_) {
+      exponent = exponent * 10 + (current() - '0');
+      if (exponent > std::numeric_limits<std::int32_t>::max()) {
+        // An exponent beyond 32 bits: too large is reported at the digit where
+        // it overflowed; anything else is a zero.
+        ++pos_;
+        if (nonzero && !negative_exponent) fail("number out of range");
+        while (!at_end() && is_digit(current())) ++pos_;
+        number.kind = Number::Kind::Float;
+        number.f = negative ? -0.0 : 0.0;
+        return number;
+      }
+    }
   }
-  Number number{};
-  if (!convert) return number;
   const char* first = text_.data() + start;
   const char* last = text_.data() + pos_;
-  if (!is_float) {
+  // "-0" is the float negative zero, as an f64 field needs it.
+  if (!is_float && (nonzero || !negative)) {
     std::uint64_t magnitude = 0;
     const auto [end, ec] = std::from_chars(first + (negative ? 1 : 0), last, magnitude);
     if (ec == std::errc{} && end == last) {
@@ -212,6 +213,34 @@ Reader::Number Reader::parse_number(bool convert) {
     number.f = negative ? -0.0 : 0.0;
   }
   return number;
+}
+
+void Reader::skip_number() {
+  if (current() == '-') ++pos_;
+  if (at_end()) fail_after(text_.size(), "invalid number");
+  const char first = current();
+  ++pos_;
+  if (first == '0') {
+    if (!at_end() && is_digit(current())) fail_at_next("invalid number");
+  } else if (is_digit(first)) {
+    while (!at_end() && is_digit(current())) ++pos_;
+  } else {
+    fail("invalid number");
+  }
+  if (!at_end() && current() == '.') {
+    ++pos_;
+    if (at_end() || !is_digit(current())) fail_at_next("invalid number");
+    while (!at_end() && is_digit(current())) ++pos_;
+  }
+  if (!at_end() && (current() == 'e' || current() == 'E')) {
+    ++pos_;
+    if (!at_end() && (current() == '+' || current() == '-')) ++pos_;
+    if (at_end()) fail_after(text_.size(), "invalid number");
+    const char digit = current();
+    ++pos_;
+    if (!is_digit(digit)) fail("invalid number");
+    while (!at_end() && is_digit(current())) ++pos_;
+  }
 }
 
 unsigned Reader::parse_hex4() {
@@ -254,6 +283,9 @@ void Reader::parse_string_into(std::string* out) {
       case 't': plain = '\t'; break;
       case 'u': {
         std::uint32_t code_point = parse_hex4();
+        // A skipped string is only checked for its syntax: whether a lone
+        // surrogate is acceptable depends on what would have read it.
+        if (out == nullptr) continue;
         if (code_point >= 0xDC00 && code_point <= 0xDFFF) fail("lone leading surrogate in hex escape");
         if (code_point >= 0xD800 && code_point <= 0xDBFF) {
           for (const char expected : {'\\', 'u'}) {
@@ -266,7 +298,7 @@ void Reader::parse_string_into(std::string* out) {
           if (low < 0xDC00 || low > 0xDFFF) fail("lone leading surrogate in hex escape");
           code_point = (((code_point - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
         }
-        if (out != nullptr) append_utf8(*out, code_point);
+        append_utf8(*out, code_point);
         continue;
       }
       default: fail("invalid escape");
@@ -300,10 +332,11 @@ std::string Reader::describe_next() {
       ++pos_;
       std::string text;
       parse_string_into(&text);
-      return "string " + quoted(text);
+      return "string " + logging::debug_quoted(text);
     }
-    case Kind::Array: ++pos_; return "sequence";
-    case Kind::Object: ++pos_; return "map";
+    // The bracket is not consumed: such an error stands before it.
+    case Kind::Array: return "sequence";
+    case Kind::Object: return "map";
     case Kind::End: fail_after(text_.size(), "EOF while parsing a value");
     case Kind::Other: fail_at_next("expected value");
   }
@@ -358,8 +391,8 @@ std::uint64_t Reader::read_unsigned(std::string_view expected, std::uint64_t max
   fail("invalid type: floating point `" + plain_decimal(n.f) + "`, expected " + std::string(expected));
 }
 
-double Reader::read_f64() {
-  if (peek() != Kind::Number) invalid_type("f64");
+double Reader::read_f64(std::string_view expected) {
+  if (peek() != Kind::Number) invalid_type(expected);
   const Number n = parse_number();
   switch (n.kind) {
     case Number::Kind::Unsigned: return static_cast<double>(n.u);
@@ -420,7 +453,7 @@ void Reader::begin_object(std::string_view expected) {
   enter();
 }
 
-bool Reader::next_key(std::string& key) {
+bool Reader::next_member(std::string& key) {
   skip_whitespace();
   if (at_end()) fail_after(text_.size(), "EOF while parsing an object");
   const bool first = first_in_level_;
@@ -441,46 +474,55 @@ bool Reader::next_key(std::string& key) {
   ++pos_;
   key.clear();
   parse_string_into(&key);
+  skip_whitespace();
   key_end_ = pos_;
+  return true;
+}
+
+void Reader::colon() {
   skip_whitespace();
   if (at_end()) fail_after(text_.size(), "EOF while parsing an object");
   if (current() != ':') fail_at_next("expected `:`");
   ++pos_;
+}
+
+bool Reader::next_key(std::string& key) {
+  if (!next_member(key)) return false;
+  colon();
   return true;
+}
+
+void Reader::end_fixed_array() {
+  skip_whitespace();
+  if (at_end()) fail_after(text_.size(), "EOF while parsing a list");
+  if (current() == ']') {
+    ++pos_;
+    leave();
+    return;
+  }
+  if (current() == ',') {
+    ++pos_;
+    skip_whitespace();
+    if (!at_end() && current() == ']') fail_at_next("trailing comma");
+  }
+  fail_at_next("trailing characters");
 }
 
 void Reader::skip_value() {
   // An explicit stack of open brackets: a peer's deeply nested member is
-  // skipped in constant stack space, however deep it goes.
+  // skipped in constant stack space, however deep it goes. A skipped value only
+  // has to be well-formed: a comma before a closing bracket is met where a value
+  // or a key should follow ("expected value", "key must be a string").
   std::string open;
-  const auto read_key = [&] {
-    skip_whitespace();
-    if (at_end()) fail_after(text_.size(), "EOF while parsing a value");
-    if (current() != '"') fail_at_next("key must be a string");
-    ++pos_;
-    parse_string_into(nullptr);
-    skip_whitespace();
-    if (at_end()) fail_after(text_.size(), "EOF while parsing an object");
-    if (current() != ':') fail_at_next("expected `:`");
-    ++pos_;
-  };
   for (;;) {
-    // A value is expected here.
     skip_whitespace();
     if (at_end()) fail_after(text_.size(), "EOF while parsing a value");
     const char c = current();
+    bool opened = false;
     if (c == '[' || c == '{') {
       ++pos_;
       open.push_back(c);
-      skip_whitespace();
-      if (at_end()) fail_after(text_.size(), c == '[' ? "EOF while parsing a list" : "EOF while parsing an object");
-      if (current() == (c == '[' ? ']' : '}')) {
-        ++pos_;
-        open.pop_back();
-      } else {
-        if (c == '{') read_key();
-        continue;
-      }
+      opened = true;
     } else if (c == '"') {
       ++pos_;
       parse_string_into(nullptr);
@@ -488,29 +530,42 @@ void Reader::skip_value() {
       ++pos_;
       parse_ident(c == 'n' ? "ull" : c == 't' ? "rue" : "alse");
     } else if (c == '-' || is_digit(c)) {
-      parse_number(false);
+      skip_number();
     } else {
       fail_at_next("expected value");
     }
-    // After a value: close finished containers, stop at the next value.
+    if (open.empty()) return;
+    // After a value, or just inside a new bracket: close what is finished, then
+    // find where the next value (or key) starts.
+    bool accept_comma = !opened;
     for (;;) {
-      if (open.empty()) return;
       skip_whitespace();
       const bool list = open.back() == '[';
       if (at_end()) fail_after(text_.size(), list ? "EOF while parsing a list" : "EOF while parsing an object");
-      const char close = list ? ']' : '}';
-      if (current() == close) {
+      if (accept_comma && current() == ',') {
+        ++pos_;
+        break;
+      }
+      if (current() == (list ? ']' : '}')) {
         ++pos_;
         open.pop_back();
+        if (open.empty()) return;
+        accept_comma = true;
         continue;
       }
-      if (current() != ',') fail_at_next(list ? "expected `,` or `]`" : "expected `,` or `}`");
-      ++pos_;
-      skip_whitespace();
-      if (at_end()) fail_after(text_.size(), "EOF while parsing a value");
-      if (current() == close) fail_at_next("trailing comma");
-      if (!list) read_key();
+      if (accept_comma) fail_at_next(list ? "expected `,` or `]`" : "expected `,` or `}`");
       break;
+    }
+    if (open.back() == '{') {
+      skip_whitespace();
+      if (at_end()) fail_after(text_.size(), "EOF while parsing an object");
+      if (current() != '"') fail_at_next("key must be a string");
+      ++pos_;
+      parse_string_into(nullptr);
+      skip_whitespace();
+      if (at_end()) fail_after(text_.size(), "EOF while parsing an object");
+      if (current() != ':') fail_at_next("expected `:`");
+      ++pos_;
     }
   }
 }

@@ -25,7 +25,8 @@ class Reader {
   bool read_bool();
   std::int64_t read_signed(std::string_view expected, std::int64_t min, std::int64_t max);
   std::uint64_t read_unsigned(std::string_view expected, std::uint64_t max);
-  double read_f64();
+  // `expected` names the field type in messages ("f64", or "f32" for a float).
+  double read_f64(std::string_view expected = "f64");
   std::string read_string();
   // Consumes a null when one comes next.
   bool read_null();
@@ -36,9 +37,17 @@ class Reader {
   // Before each element: true when one follows; false after consuming "]".
   bool next_element();
   void begin_object(std::string_view expected);
-  // Before each member: true with its key in `key` (the ":" consumed); false
-  // after consuming "}".
+  // Before each member: true with its key in `key`, the reader standing after
+  // the key and the whitespace that follows it (where a duplicate or an
+  // unusable key is reported); false after consuming "}". Call `colon` before
+  // the member's value.
+  bool next_member(std::string& key);
+  void colon();
+  // `next_member` and `colon` in one.
   bool next_key(std::string& key);
+  // After the last field of a record read from an array: the closing bracket.
+  // Anything else, a surplus element included, is "trailing characters".
+  void end_fixed_array();
   // Skips one value of any shape without recursion; not counted in the depth.
   void skip_value();
   // After the whole value: only whitespace may follow.
@@ -46,7 +55,7 @@ class Reader {
 
   // Failures at the reader's position: the last consumed character.
   [[noreturn]] void fail(std::string message) const;
-  // Failure at the closing quote of the key that `next_key` returned last.
+  // Failure after the key that `next_member` returned last.
   [[noreturn]] void fail_at_key(std::string message) const;
   // Failure at the next, not yet consumed, character.
   [[noreturn]] void fail_at_next(std::string message);
@@ -69,8 +78,11 @@ class Reader {
   char current() const { return text_[pos_]; }
   void enter();
   void leave() { --depth_; }
-  // Checks the number's syntax; converts it only when `convert` is set.
-  Number parse_number(bool convert = true);
+  Number parse_number();
+  // A skipped number: the same syntax, but every early end is "invalid number".
+  void skip_number();
+  // Reads the rest of a string after its opening quote into `out`. A skipped
+  // string (`out` null) has its escapes checked but not its surrogate pairs.
   void parse_string_into(std::string* out);
   void parse_ident(std::string_view rest);
   unsigned parse_hex4();

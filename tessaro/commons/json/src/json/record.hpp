@@ -81,7 +81,7 @@ struct Codec<T> {
     r.begin_object(expected());
     std::array<bool, size> seen{};
     std::string key;
-    while (r.next_key(key)) {
+    while (r.next_member(key)) {
       bool known = false;
       std::size_t index = 0;
       std::apply(
@@ -89,8 +89,10 @@ struct Codec<T> {
             (([&] {
                if (!known && f.name == key) {
                  known = true;
+                 // Refused before its value is read.
                  if (seen[index]) r.fail_at_key("duplicate field `" + key + "`");
                  seen[index] = true;
+                 r.colon();
                  Codec<typename std::decay_t<decltype(f)>::Type>::read(r, value.*(f.member));
                }
                ++index;
@@ -98,7 +100,10 @@ struct Codec<T> {
              ...);
           },
           description.fields);
-      if (!known) r.skip_value();
+      if (!known) {
+        r.colon();
+        r.skip_value();
+      }
     }
     std::size_t index = 0;
     std::apply(
@@ -132,7 +137,7 @@ struct Codec<T> {
            ...);
         },
         description.fields);
-    if (r.next_element()) r.fail_at_next("trailing characters");
+    r.end_fixed_array();
   }
 };
 
