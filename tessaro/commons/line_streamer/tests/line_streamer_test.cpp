@@ -133,23 +133,4 @@ TEST_F(LineStreamerDeathTest, InvalidUtf8LineIsFatal) {
       testing::ExitedWithCode(101), "^Failed to read another line: stream did not contain valid UTF-8\n$");
 }
 
-TEST(Utf8, AcceptsWellFormedTextOnly) {
-  struct Case {
-    std::string text;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"plain ascii\n", true},
-      {"\u00e9\u20ac\U0001F600\U0010FFFF", true},
-      {"\xc3", false},              // cut short
-      {"\xc0\xaf", false},          // overlong '/'
-      {"\xe0\x80\xaf", false},      // overlong
-      {"\xed\xa0\x80", false},      // surrogate
-      {"\xf4\x90\x80\x80", false},  // above U+10FFFF
-      {"\x80", false},              // lone continuation
-      {"\xe2\x82\x41", false},      // bad continuation
-  };
-  for (const Case& c : cases) EXPECT_EQ(line_streamer::valid_utf8(c.text), c.valid) << testing::PrintToString(c.text);
-}
-
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tessaro/player/line_stream.hpp"
 
+#include "utf8/utf8.hpp"
+
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -16,93 +18,7 @@ namespace {
 constexpr std::size_t buffer_size = 8192;
 constexpr std::string_view end_marker = "<end>";
 
-// Code points with the Unicode White_Space property.
-bool is_unicode_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-// Decodes the first code point of valid UTF-8 text; gives it and its length.
-std::pair<char32_t, std::size_t> first_code_point(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  if (bytes[0] < 0x80) return {bytes[0], 1};
-  if ((bytes[0] & 0xE0) == 0xC0 && text.size() >= 2) {
-    return {((bytes[0] & 0x1Fu) << 6) | (bytes[1] & 0x3Fu), 2};
-  }
-  if ((bytes[0] & 0xF0) == 0xE0 && text.size() >= 3) {
-    return {((bytes[0] & 0x0Fu) << 12) | ((bytes[1] & 0x3Fu) << 6) | (bytes[2] & 0x3Fu), 3};
-  }
-  return {0x10FFFF, 1};  // four-byte code points are never white space
-}
-
-std::string_view trim_unicode(std::string_view text) {
-  text = trim_end_unicode(text);
-  while (!text.empty()) {
-    const auto [c, length] = first_code_point(text);
-    if (!is_unicode_space(c)) break;
-    text.remove_prefix(length);
-  }
-  return text;
-}
-
 }  // namespace
-
-std::string_view trim_end_unicode(std::string_view text) {
-  while (!text.empty()) {
-    // Decode the last code point of valid UTF-8 text.
-    std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data() + start);
-    const std::size_t length = text.size() - start;
-    char32_t c = 0;
-    if (length == 1) {
-      c = bytes[0];
-    } else if (length == 2) {
-      c = ((bytes[0] & 0x1Fu) << 6) | (bytes[1] & 0x3Fu);
-    } else if (length == 3) {
-      c = ((bytes[0] & 0x0Fu) << 12) | ((bytes[1] & 0x3Fu) << 6) | (bytes[2] & 0x3Fu);
-    } else {
-      return text;  // four-byte code points are never white space
-    }
-    if (!is_unicode_space(c)) return text;
-    text.remove_suffix(length);
-  }
-  return text;
-}
-
-bool is_valid_utf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if ((c & 0xE0) == 0xC0) {
-      length = 2, code = c & 0x1F, minimum = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3, code = c & 0x0F, minimum = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4, code = c & 0x07, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + length > n) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-      code = (code << 6) | (s[i + k] & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 LineStream::LineStream(std::shared_ptr<const tcp::Socket> socket, std::optional<prelude::File> dump,
                        std::size_t reply_limit)
@@ -154,7 +70,7 @@ std::expected<std::size_t, PlayerError> LineStream::read_line(std::optional<Dead
     begin_ += take;
     if (feed != nullptr) break;
   }
-  if (!is_valid_utf8(std::string_view(line_).substr(start))) {
+  if (!utf8::is_valid(std::string_view(line_).substr(start))) {
     return std::unexpected(PlayerError("stream did not contain valid UTF-8"));
   }
   return line_.size() - start;
@@ -163,7 +79,7 @@ std::expected<std::size_t, PlayerError> LineStream::read_line(std::optional<Dead
 std::expected<void, PlayerError> LineStream::handshake(Deadline deadline) {
   line_.clear();
   if (auto read = read_line(deadline); !read) return std::unexpected(read.error());
-  if (trim_unicode(line_) != "json") return std::unexpected(PlayerError("Only JSON protocol is supported"));
+  if (utf8::trim(line_) != "json") return std::unexpected(PlayerError("Only JSON protocol is supported"));
   line_.clear();
   if (auto read = read_line(deadline); !read) return std::unexpected(read.error());
   line_.clear();
@@ -188,15 +104,15 @@ std::expected<RawReply, PlayerError> LineStream::read_reply() {
     line_.clear();
     return reply;
   }
-  while (!trim_end_unicode(line_).ends_with(end_marker)) {
+  while (!utf8::trim_end(line_).ends_with(end_marker)) {
     auto read = read_line(std::nullopt);
     if (!read) return std::unexpected(read.error());
     if (*read == 0) return std::unexpected(PlayerError("Connection closed before <end>"));
   }
-  std::string_view text = trim_end_unicode(std::string_view(line_).substr(bar + 1));
+  std::string_view text = utf8::trim_end(std::string_view(line_).substr(bar + 1));
   while (text.ends_with(end_marker)) text.remove_suffix(end_marker.size());
   RawReply reply;
-  if (!trim_end_unicode(text).empty()) reply.custom = std::string(text);
+  if (!utf8::trim_end(text).empty()) reply.custom = std::string(text);
   reply.actions = line_.substr(0, bar);
   line_.clear();
   return reply;

@@ -62,8 +62,4 @@ class LineStream {
   std::string line_;
 };
 
-// Helpers of the reply form, exposed for tests.
-std::string_view trim_end_unicode(std::string_view text);
-bool is_valid_utf8(std::string_view text);
-
 }  // namespace tessaro::player::stream

@@ -1,6 +1,7 @@
 #include "json/reader.hpp"
 
 #include "json/number_text.hpp"
+#include "utf8/utf8.hpp"
 #include "logging/debug_text.hpp"
 
 #include <charconv>
@@ -20,24 +21,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void append_utf8(std::string& out, std::uint32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
 }
 
 // The decimal exponent of the first significant digit of a valid JSON number
@@ -298,7 +281,7 @@ void Reader::parse_string_into(std::string* out) {
           if (low < 0xDC00 || low > 0xDFFF) fail("lone leading surrogate in hex escape");
           code_point = (((code_point - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
         }
-        append_utf8(*out, code_point);
+        utf8::append(*out, code_point);
         continue;
       }
       default: fail("invalid escape");

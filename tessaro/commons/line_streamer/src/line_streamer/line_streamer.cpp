@@ -1,5 +1,7 @@
 #include "line_streamer/line_streamer.hpp"
 
+#include "utf8/utf8.hpp"
+
 #include "logging/fatal.hpp"
 #include "prelude/file.hpp"
 
@@ -63,7 +65,7 @@ std::optional<std::optional<std::string>> LineStreamer::next() {
     if (feed != last) {
       line_.append(first, feed + 1);
       begin_ += static_cast<std::size_t>(feed + 1 - first);
-      if (!valid_utf8(line_)) logging::fatal("Failed to read another line", "stream did not contain valid UTF-8");
+      if (!utf8::is_valid(line_)) logging::fatal("Failed to read another line", "stream did not contain valid UTF-8");
       std::string line = std::move(line_);
       line_.clear();
       return std::optional<std::string>(std::move(line));
@@ -72,40 +74,6 @@ std::optional<std::optional<std::string>> LineStreamer::next() {
     begin_ = end_;
     if (!fill()) return std::nullopt;
   }
-}
-
-bool valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    std::size_t extra;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      if (c == 0xE0) low = 0xA0;   // no overlong forms
-      if (c == 0xED) high = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      if (c == 0xF0) low = 0x90;   // no overlong forms
-      if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return false;
-    }
-    if (static_cast<std::size_t>(end - p) <= extra) return false;
-    if (p[1] < low || p[1] > high) return false;
-    for (std::size_t n = 2; n <= extra; ++n) {
-      if (p[n] < 0x80 || p[n] > 0xBF) return false;
-    }
-    p += extra + 1;
-  }
-  return true;
 }
 
 }  // namespace line_streamer

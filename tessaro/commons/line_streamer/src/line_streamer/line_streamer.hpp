@@ -49,8 +49,4 @@ class LineStreamer {
   std::string line_;  // the line being assembled, kept across calls until complete
 };
 
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code
-// points above U+10FFFF).
-bool valid_utf8(std::string_view text);
-
 }  // namespace line_streamer

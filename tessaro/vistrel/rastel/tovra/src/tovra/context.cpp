@@ -2,7 +2,7 @@
 
 #include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
-#include "tovra/utf8.hpp"
+#include "utf8/utf8.hpp"
 
 #include <fmt/format.h>
 
@@ -182,14 +182,14 @@ std::string Context::get_shader_info_log(const ShaderHandle& shader) const {
   if (length <= 0) return {};
   std::string log(static_cast<std::size_t>(length), '\0');
   TOVRA_GL(glGetShaderInfoLog)(shader.name, length, nullptr, log.data());
-  return to_valid_utf8(log);
+  return utf8::to_valid(log);
 }
 std::string Context::get_program_info_log(const ProgramHandle& program) const {
   const GLint length = get_program_parameter_int(program, GL_INFO_LOG_LENGTH);
   if (length <= 0) return {};
   std::string log(static_cast<std::size_t>(length), '\0');
   TOVRA_GL(glGetProgramInfoLog)(program.name, length, nullptr, log.data());
-  return to_valid_utf8(log);
+  return utf8::to_valid(log);
 }
 
 // renderbuffers
@@ -235,7 +235,7 @@ GLenum Context::get_error() const { return TOVRA_GL(glGetError)(); }
 std::string Context::get_version_string() const {
   const GLubyte* text = TOVRA_GL(glGetString)(GL_VERSION);
   if (text == nullptr) return {};
-  return to_valid_utf8(reinterpret_cast<const char*>(text));
+  return utf8::to_valid(reinterpret_cast<const char*>(text));
 }
 
 // textures
@@ -278,7 +278,7 @@ ActiveInfo active_info(std::vector<GLchar>& buffer, GLsizei written, GLint size,
     length = static_cast<std::size_t>(written);
   }
   const std::string_view name(buffer.data(), length);
-  if (!is_valid_utf8(name)) {
+  if (!utf8::is_valid(name)) {
     logging::fatal("Internal error", "an active GL variable name is not valid UTF-8");
   }
   return ActiveInfo{std::string(name), size, type};
