@@ -88,6 +88,20 @@ auto asset_record(Tag<Screen>) {
   return record<Screen>(file("/readme.txt", &Screen::readme), folder("ui", &Screen::ui));
 }
 
+// A record that loads itself by hand rather than through a field list.
+struct Sky {
+  FakeTexture texture;
+  static BoxedFuture<Sky> load_from(const FakeManager& manager, std::string_view base) {
+    return map_future<Sky>(load<FakeTexture>(manager, std::string(base) + "/sky.png"),
+                           [](FakeTexture texture) { return Sky{std::move(texture)}; });
+  }
+};
+struct Scene {
+  std::string readme;
+  Sky sky;
+};
+auto asset_record(Tag<Scene>) { return record<Scene>(file("/readme.txt", &Scene::readme), folder("assets", &Scene::sky)); }
+
 struct Probes {
   Probe first, second, third;
 };
@@ -125,6 +139,16 @@ TEST(AssetRecord, NestedRecordsLoadFromTheirFolderAndUnwrapInFieldOrder) {
   EXPECT_EQ(screen.readme, "text of ./readme.txt");
   EXPECT_EQ(screen.ui.a.path, "./ui/a.png");
   EXPECT_EQ(screen.ui.e.path, "./ui/e.png");
+}
+
+TEST(AssetRecord, ARecordWithItsOwnLoadFromNestsLikeAnyOther) {
+  FakeManager manager;
+  auto future = load<Scene>(manager, ".");
+  EXPECT_EQ(manager.opened, (std::vector<std::string>{"./readme.txt", "./assets/sky.png"}));
+  EXPECT_EQ(future->progress().value(), 0.5);
+  manager.complete("./assets/sky.png");
+  ASSERT_TRUE(future->is_loaded().value());
+  EXPECT_EQ(future->unwrap().value().sky.texture.path, "./assets/sky.png");
 }
 
 TEST(AssetRecord, IsLoadedAsksFieldsOnlyUntilTheFirstNotLoaded) {

@@ -101,15 +101,19 @@ TEST(GlyphCache, AFullCacheIsClearedAndRefilledSoNoGlyphIsMissing) {
   }
 }
 
-TEST(GlyphCache, AGlyphLargerThanTheCacheIsSkippedWithAWarning) {
+TEST(GlyphCache, AGlyphLargerThanTheCacheIsSkippedWithAWarningAndKeepsTheCache) {
   vistrel::testing_support::ensure_logger();
   const Face face = default_face();
   GlyphCache cache(64);
+  ASSERT_EQ(upload_count(cache.prepare(face, "ab", {0.0f, 20.0f}, 16.0f)), 2u);
   testing::internal::CaptureStdout();
-  const auto batches = cache.prepare(face, "WW", {0.0f, 200.0f}, 200.0f);
+  const auto batches = cache.prepare(face, "aWWb", {0.0f, 200.0f}, 200.0f);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(quad_count(batches), 0u);
   EXPECT_NE(out.find("does not fit the glyph cache"), std::string::npos) << out;
+  // Emptying the cache would not have made room, so the small glyphs stay.
+  EXPECT_EQ(cache.clear_count(), 0u);
+  EXPECT_EQ(upload_count(cache.prepare(face, "ab", {0.0f, 20.0f}, 16.0f)), 0u);
 }
 
 }  // namespace

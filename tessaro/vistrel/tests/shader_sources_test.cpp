@@ -102,7 +102,8 @@ TEST(ShaderSourcesDeathTest, MalformedIncludeLineStopsTheProgram) {
   for (const auto& c : cases) {
     ShaderSources lib;
     lib.add("x", "float x;");
-    EXPECT_EXIT((void)lib.preprocess(c.source), testing::ExitedWithCode(101), c.message) << c.source;
+    // The whole message, nothing after it.
+    EXPECT_EXIT((void)lib.preprocess(c.source), testing::ExitedWithCode(101), "^" + c.message + "\n$") << c.source;
   }
 }
 

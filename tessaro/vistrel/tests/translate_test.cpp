@@ -44,6 +44,14 @@ SDL_Event button(Uint32 type, Uint8 which) {
   return e;
 }
 
+// SDL also reports touches as mouse events of this pseudo mouse.
+SDL_Event from_touch(SDL_Event e) {
+  if (e.type == SDL_MOUSEMOTION) e.motion.which = SDL_TOUCH_MOUSEID;
+  if (e.type == SDL_MOUSEWHEEL) e.wheel.which = SDL_TOUCH_MOUSEID;
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) e.button.which = SDL_TOUCH_MOUSEID;
+  return e;
+}
+
 SDL_Event window_event(Uint8 kind) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -68,7 +76,7 @@ TEST(EventTranslation, ShellEventsBecomeEngineEventsInPhysicalPixelsFromTheBotto
       {"cursor at scale 1.5", motion(100, 100), {1.5, 900, {}}, MouseMove{{150.0, 749.0}}},
       {"wheel notch down", wheel(-1.0f), plain, Wheel{-51.0}},
       {"smooth wheel", wheel(0.5f), plain, Wheel{25.5}},
-      {"flipped wheel", wheel(1.0f, true), plain, Wheel{-51.0}},
+      {"natural (flipped) wheel keeps the system's direction", wheel(1.0f, true), plain, Wheel{51.0}},
       {"left press at the stored position", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), plain,
        MouseDown{{7.0, 8.0}, MouseButton::Left}},
       {"middle release", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE), plain, MouseUp{{7.0, 8.0}, MouseButton::Middle}},
@@ -83,6 +91,9 @@ TEST(EventTranslation, ShellEventsBecomeEngineEventsInPhysicalPixelsFromTheBotto
       {"focus change", window_event(SDL_WINDOWEVENT_FOCUS_GAINED), plain, std::nullopt},
       {"text input", [] { SDL_Event e{}; e.type = SDL_TEXTINPUT; return e; }(), plain, std::nullopt},
       {"touch", [] { SDL_Event e{}; e.type = SDL_FINGERDOWN; return e; }(), plain, std::nullopt},
+      {"cursor moved by a touch", from_touch(motion(5, 5)), plain, std::nullopt},
+      {"press made from a touch", from_touch(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)), plain, std::nullopt},
+      {"wheel made from a touch", from_touch(wheel(1.0f)), plain, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

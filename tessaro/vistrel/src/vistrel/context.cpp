@@ -2,12 +2,12 @@
 
 #include "vistrel/debug_overlay.hpp"
 #include "vistrel/font/default_font.hpp"
-#include "vistrel/utf8.hpp"
 
 #include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
 #include "logging/log.hpp"
 #include "prelude/timer.hpp"
+#include "utf8/utf8.hpp"
 
 #include <clocale>
 #include <cmath>

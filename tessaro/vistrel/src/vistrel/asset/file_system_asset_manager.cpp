@@ -1,9 +1,9 @@
 #include "vistrel/asset/file_system_asset_manager.hpp"
 
 #include "vistrel/asset/image_decoding.hpp"
-#include "vistrel/utf8.hpp"
 
 #include "prelude/file.hpp"
+#include "utf8/utf8.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -11,10 +11,12 @@
 //                             folder("icons", &UiAssets::icons));
 //   }
 // Fields are listed in declared order: the loaded record is built from them.
+// A record can instead load itself with a static `load_from` (manager, base).
 // A file's path is the base followed by its literal; a nested record's base is
 // the base, a slash and its folder name.
 #include "vistrel/asset/future.hpp"
 
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -61,6 +63,13 @@ constexpr RecordDescription<R, Fields...> record(Fields... fields) {
 
 template <typename R>
 concept AssetRecord = requires { asset_record(Tag<R>{}); };
+
+// A record whose loading is written by hand: `load_from` starts its loads
+// through the manager and returns its pending form at once.
+template <typename T, typename M>
+concept LoadAsset = requires(const M& manager, std::string_view path) {
+  { T::load_from(manager, path) } -> std::convertible_to<BoxedFuture<T>>;
+};
 
 // A manager that loads the leaf assets it knows: textures, texts, ...
 template <typename M, typename T>
@@ -167,12 +176,14 @@ BoxedFuture<R> load_record(const M& manager, std::string_view base, const Record
   return std::make_unique<RecordFuture<R, Fields...>>(manager, base, description);
 }
 
-// Starts loading a T from the path: a record through its fields, a leaf
-// through the manager.
+// Starts loading a T from the path: a record through its fields or its own
+// `load_from`, a leaf through the manager.
 template <typename T, typename M>
 BoxedFuture<T> load(const M& manager, std::string_view path) {
   if constexpr (AssetRecord<T>) {
     return load_record<T>(manager, path, asset_record(Tag<T>{}));
+  } else if constexpr (LoadAsset<T, M>) {
+    return T::load_from(manager, path);
   } else {
     static_assert(LeafLoader<M, T>, "this asset manager cannot load this asset type");
     return manager.load_asset(Tag<T>{}, path);

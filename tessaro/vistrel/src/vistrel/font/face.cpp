@@ -1,6 +1,6 @@
 #include "vistrel/font/face.hpp"
 
-#include "vistrel/utf8.hpp"
+#include "utf8/utf8.hpp"
 
 #include <stb_truetype.h>
 
@@ -54,11 +54,16 @@ std::expected<Face, Error> Face::parse(std::vector<std::uint8_t> bytes) {
   state->bytes = std::move(bytes);
   const auto& b = state->bytes;
   if (b.size() < 12) return std::unexpected(Error("Failed to parse font", "the data is too short"));
+  const bool collection = b[0] == 't' && b[1] == 't' && b[2] == 'c' && b[3] == 'f';
   const int fonts = stbtt_GetNumberOfFonts(b.data());
-  if (fonts < 0) return std::unexpected(Error("Failed to parse font", "not a TrueType or OpenType font"));
-  if (fonts != 1) {
+  if (!collection && fonts != 1) {
+    return std::unexpected(Error("Failed to parse font", "not a TrueType or OpenType font"));
+  }
+  if (collection && fonts != 1) {
     return std::unexpected(Error("Failed to parse font", fmt::format("the collection holds {} fonts, not one", fonts)));
   }
+  // The offset of a collection's one font follows its 12-byte header.
+  if (collection && b.size() < 16) return std::unexpected(Error("Failed to parse font", "the data is too short"));
   const int offset = stbtt_GetFontOffsetForIndex(b.data(), 0);
   if (offset < 0) return std::unexpected(Error("Failed to parse font", "no font at index 0"));
   if (auto problem = check_tables(b, static_cast<std::size_t>(offset))) {

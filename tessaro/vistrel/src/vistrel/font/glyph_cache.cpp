@@ -19,10 +19,14 @@ void GlyphCache::clear() {
   ++clears_;
 }
 
+bool GlyphCache::fits_empty(std::uint32_t width, std::uint32_t height) const {
+  return width + 2 * border <= side_ && height + 2 * border <= side_;
+}
+
 std::optional<CacheRect> GlyphCache::allocate(std::uint32_t width, std::uint32_t height) {
   const std::uint32_t w = width + 2 * border;
   const std::uint32_t h = height + 2 * border;
-  if (w > side_ || h > side_) return std::nullopt;
+  if (!fits_empty(width, height)) return std::nullopt;
   if (cursor_x_ + w > side_) {  // next shelf
     row_y_ += row_height_;
     row_height_ = 0;
@@ -64,24 +68,26 @@ std::vector<GlyphBatch> GlyphCache::prepare(const Face& face, std::string_view t
     if (found == entries_.end()) {
       const geom::Vec2<float> shift{static_cast<float>(shift_x) * tolerance, static_cast<float>(shift_y) * tolerance};
       const auto box = face.pixel_box(g.glyph, scale, shift);
+      const auto width = static_cast<std::uint32_t>(box ? box->width() : 0);
+      const auto height = static_cast<std::uint32_t>(box ? box->height() : 0);
       Entry entry;
       if (!box) {
         entry.empty = true;
+      } else if (!fits_empty(width, height)) {
+        // Clearing would not make room: keep the cache, and remember the glyph
+        // as one that is not drawn.
+        if (!warned_oversized_) {
+          logging::warn("Glyph of {}x{} pixels does not fit the glyph cache; it is not drawn", width, height);
+          warned_oversized_ = true;
+        }
+        entry.empty = true;
       } else {
-        auto padded = allocate(static_cast<std::uint32_t>(box->width()), static_cast<std::uint32_t>(box->height()));
+        auto padded = allocate(width, height);
         if (!padded) {
           // Full: draw what is prepared so far, then start again on an empty cache.
           if (!batches.back().quads.empty() || !batches.back().uploads.empty()) batches.emplace_back();
           clear();
-          padded = allocate(static_cast<std::uint32_t>(box->width()), static_cast<std::uint32_t>(box->height()));
-        }
-        if (!padded) {
-          if (!warned_oversized_) {
-            logging::warn("Glyph of {}x{} pixels does not fit the glyph cache; it is not drawn", box->width(),
-                          box->height());
-            warned_oversized_ = true;
-          }
-          continue;
+          padded = allocate(width, height);
         }
         const auto coverage = face.rasterise(g.glyph, scale, shift, *box);
         GlyphUpload upload{*padded, std::vector<std::uint8_t>(std::size_t{padded->width} * padded->height * 4, 0)};

@@ -65,6 +65,8 @@ class GlyphCache {
     CacheRect rect;  // the glyph's pixels, inside a one-pixel transparent border
   };
 
+  // Whether a glyph of this size (with its border) fits into the empty cache.
+  bool fits_empty(std::uint32_t width, std::uint32_t height) const;
   std::optional<CacheRect> allocate(std::uint32_t width, std::uint32_t height);
   void clear();
 

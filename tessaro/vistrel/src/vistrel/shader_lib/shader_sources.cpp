@@ -38,14 +38,15 @@ std::vector<std::string_view> split_whitespace(std::string_view line) {
   return tokens;
 }
 
-// The snippet name of an include line; malformed lines stop the program.
+// The snippet name of an include line. Malformed lines can only come from the
+// sources built into the program; they stop it with a fixed message.
 std::string include_name(std::string_view line) {
   const auto tokens = split_whitespace(line);
-  if (tokens.size() < 2) logging::fatal("Expected path to include", logging::debug_quoted(line));
-  if (tokens.size() > 2) logging::fatal("Unexpected token", logging::debug_quoted(tokens[2]));
+  if (tokens.size() < 2) logging::fatal("Expected path to include");
+  if (tokens.size() > 2) logging::fatal("Unexpected token");
   std::string_view path = tokens[1];
   if (!path.starts_with('<') || !path.ends_with('>')) {
-    logging::fatal("include path should be enclosed in angular brackets", logging::debug_quoted(path));
+    logging::fatal("include path should be enclosed in angular brackets");
   }
   while (!path.empty() && path.front() == '<') path.remove_prefix(1);
   while (!path.empty() && path.back() == '>') path.remove_suffix(1);

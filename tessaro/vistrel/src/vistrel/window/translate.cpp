@@ -38,20 +38,24 @@ Translation translate_event(const SDL_Event& event, const TranslationState& stat
       break;
     }
     case SDL_MOUSEMOTION: {
+      // Touches are dropped, and so are the mouse events SDL makes from them.
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       const double x = event.motion.x * f;
       const double y = static_cast<double>(state.height) - 1.0 - event.motion.y * f;
       out.event = events::MouseMove{{x, y}};
       break;
     }
     case SDL_MOUSEWHEEL: {
-      // SDL reports wheel motion in lines (fractional for smooth devices).
-      double lines = static_cast<double>(event.wheel.preciseY);
-      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
-      out.event = events::Wheel{lines * wheel_line_pixels};
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      // SDL reports wheel motion in lines (fractional for smooth devices), in
+      // the direction the user's system scrolls: a "flipped" (natural) wheel
+      // is not turned back.
+      out.event = events::Wheel{static_cast<double>(event.wheel.preciseY) * wheel_line_pixels};
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
       const auto button = button_of(event.button.button);
       if (!button) break;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
