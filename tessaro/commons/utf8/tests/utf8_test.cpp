@@ -60,4 +60,12 @@ TEST(Utf8, TrimRemovesUnicodeWhiteSpaceOnly) {
   }
 }
 
+TEST(Utf8, SplitAtRunsOfWhiteSpace) {
+  using Pieces = std::vector<std::string_view>;
+  EXPECT_EQ(utf8::split_white_space("  v 1.0\t-2\r\n"), (Pieces{"v", "1.0", "-2"}));
+  EXPECT_EQ(utf8::split_white_space("#include\xC2\xA0<noise>"), (Pieces{"#include", "<noise>"}));
+  EXPECT_EQ(utf8::split_white_space("a\xFF b"), (Pieces{"a\xFF", "b"}));
+  EXPECT_EQ(utf8::split_white_space(" \n"), Pieces{});
+}
+
 }  // namespace

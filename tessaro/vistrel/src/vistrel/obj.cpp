@@ -1,5 +1,7 @@
 #include "vistrel/obj.hpp"
 
+#include "utf8/utf8.hpp"
+
 #include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
 
@@ -9,20 +11,6 @@
 
 namespace vistrel::obj {
 namespace {
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
-
-std::vector<std::string_view> split_whitespace(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && is_space(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !is_space(line[i])) ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
 
 std::expected<float, std::string> parse_float(std::string_view token) {
   std::string_view digits = token;
@@ -65,7 +53,7 @@ struct Parser {
   Model model;
 
   std::expected<std::vector<float>, std::string> numbers(std::string_view line, std::size_t count) const {
-    const auto tokens = split_whitespace(line);
+    const auto tokens = utf8::split_white_space(line);
     std::vector<float> values;
     for (std::size_t i = 1; i <= count; ++i) {
       if (i >= tokens.size()) return std::unexpected(std::string("missing value"));
@@ -115,7 +103,7 @@ struct Parser {
       if (!n) return std::unexpected(n.error());
       texture_coordinates.push_back({(*n)[0], (*n)[1]});
     } else if (text.starts_with("f ")) {
-      const auto tokens = split_whitespace(text);
+      const auto tokens = utf8::split_white_space(text);
       std::vector<Vertex> face;
       for (std::size_t i = 1; i < tokens.size(); ++i) {
         auto v = face_vertex(tokens[i]);

@@ -112,4 +112,19 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+std::vector<std::string_view> split_white_space(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const Decoded d = decode_first(text.substr(i));
+    if (d.valid && is_white_space(d.code_point)) {
+      if (i > start) pieces.push_back(text.substr(start, i - start));
+      start = i + d.length;
+    }
+    i += d.length;
+  }
+  if (start < text.size()) pieces.push_back(text.substr(start));
+  return pieces;
+}
+
 }  // namespace utf8

@@ -35,5 +35,7 @@ bool is_white_space(char32_t code_point);
 // Valid text without white space at its end, or at both ends.
 std::string_view trim_end(std::string_view text);
 std::string_view trim(std::string_view text);
+// The non-empty pieces of the text between runs of white space.
+std::vector<std::string_view> split_white_space(std::string_view text);
 
 }  // namespace utf8

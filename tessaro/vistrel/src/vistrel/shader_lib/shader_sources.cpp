@@ -1,5 +1,7 @@
 #include "vistrel/shader_lib/shader_sources.hpp"
 
+#include "utf8/utf8.hpp"
+
 #include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
 
@@ -24,24 +26,10 @@ const std::string_view prelude_source =
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::vector<std::string_view> split_whitespace(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && is_space(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !is_space(line[i])) ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
-
 // The snippet name of an include line. Malformed lines can only come from the
 // sources built into the program; they stop it with a fixed message.
 std::string include_name(std::string_view line) {
-  const auto tokens = split_whitespace(line);
+  const auto tokens = utf8::split_white_space(line);
   if (tokens.size() < 2) logging::fatal("Expected path to include");
   if (tokens.size() > 2) logging::fatal("Unexpected token");
   std::string_view path = tokens[1];
