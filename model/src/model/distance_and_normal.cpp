@@ -38,6 +38,26 @@ inline void consider(DistanceAndNormal& result, const DistanceAndNormal& candida
 
 double len2(double x, double y) { return std::sqrt(x * x + y * y); }
 
+// Where a vertical arena corner of radius cr meets a horizontal edge of radius
+// r whose centres run at height cy: an inner sphere of radius r on the circle
+// of radius cr - r around the corner's axis.
+void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2, double cr, double r, double cy,
+                          double eps) {
+  const double x = p.x;
+  const double z = p.z;
+  if (!(x > (w2 - cr) + eps && z > (d2 - cr) + eps)) return;
+  const double cx = w2 - cr;
+  const double cz = d2 - cr;
+  const double vx = x - cx;
+  const double vz = z - cz;
+  const double l = len2(vx, vz);
+  if (l > (cr - r) + eps) {
+    const double o2x = cx + (vx / l) * (cr - r);
+    const double o2z = cz + (vz / l) * (cr - r);
+    consider(result, inner_sphere(p, {o2x, cy, o2z}, r));
+  }
+}
+
 // The guards below are written in the exact form in which the comparison is
 // made: x + eps >= a is not the same as x >= a - eps in floating point.
 DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
@@ -135,18 +155,7 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
     }
     // The goal floor edge.
     if (z + eps >= d2 + gsr && x > (gw2 - br) + eps) consider(result, inner_sphere(p, {gw2 - br, br, z}, br));
-    if (x > (w2 - cr) + eps && z > (d2 - cr) + eps) {
-      const double cx = w2 - cr;
-      const double cz = d2 - cr;
-      const double vx = x - cx;
-      const double vz = z - cz;
-      const double l = len2(vx, vz);
-      if (l > (cr - br) + eps) {
-        const double o2x = cx + (vx / l) * (cr - br);
-        const double o2z = cz + (vz / l) * (cr - br);
-        consider(result, inner_sphere(p, {o2x, br, o2z}, br));
-      }
-    }
+    consider_corner_edge(result, p, w2, d2, cr, br, br, eps);
   }
 
   // Ceiling corners: inner spheres of the top radius centred at height - tr.
@@ -154,18 +163,7 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
     const double cy = a.height - tr;
     if (x > (w2 - tr) + eps) consider(result, inner_sphere(p, {w2 - tr, cy, z}, tr));
     if (z > (d2 - tr) + eps) consider(result, inner_sphere(p, {x, cy, d2 - tr}, tr));
-    if (x > (w2 - cr) + eps && z > (d2 - cr) + eps) {
-      const double cx = w2 - cr;
-      const double cz = d2 - cr;
-      const double vx = x - cx;
-      const double vz = z - cz;
-      const double l = len2(vx, vz);
-      if (l > (cr - tr) + eps) {
-        const double o2x = cx + (vx / l) * (cr - tr);
-        const double o2z = cz + (vz / l) * (cr - tr);
-        consider(result, inner_sphere(p, {o2x, cy, o2z}, tr));
-      }
-    }
+    consider_corner_edge(result, p, w2, d2, cr, tr, cy, eps);
   }
   return result;
 }
