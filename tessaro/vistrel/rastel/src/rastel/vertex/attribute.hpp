@@ -35,31 +35,23 @@ std::string debug_string(AttributeType type);
 template <typename A>
 struct VertexAttribute;
 
-template <>
-struct VertexAttribute<float> {
-  static constexpr GLint components = 1;
+// Every attribute type is a run of floats.
+template <GLint N>
+struct FloatAttribute {
+  static constexpr GLint components = N;
   static constexpr AttributeType type = AttributeType::Float;
 };
+
 template <>
-struct VertexAttribute<geom::Vec2<float>> {
-  static constexpr GLint components = 2;
-  static constexpr AttributeType type = AttributeType::Float;
-};
+struct VertexAttribute<float> : FloatAttribute<1> {};
 template <>
-struct VertexAttribute<geom::Vec3<float>> {
-  static constexpr GLint components = 3;
-  static constexpr AttributeType type = AttributeType::Float;
-};
+struct VertexAttribute<geom::Vec2<float>> : FloatAttribute<2> {};
 template <>
-struct VertexAttribute<geom::Vec4<float>> {
-  static constexpr GLint components = 4;
-  static constexpr AttributeType type = AttributeType::Float;
-};
+struct VertexAttribute<geom::Vec3<float>> : FloatAttribute<3> {};
 template <>
-struct VertexAttribute<color::Color<float>> {
-  static constexpr GLint components = 4;
-  static constexpr AttributeType type = AttributeType::Float;
-};
+struct VertexAttribute<geom::Vec4<float>> : FloatAttribute<4> {};
+template <>
+struct VertexAttribute<color::Color<float>> : FloatAttribute<4> {};
 
 static_assert(sizeof(geom::Vec2<float>) == 2 * sizeof(float));
 static_assert(sizeof(geom::Vec3<float>) == 3 * sizeof(float));
