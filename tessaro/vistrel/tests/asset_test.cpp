@@ -102,6 +102,19 @@ struct Scene {
 };
 auto asset_record(Tag<Scene>) { return record<Scene>(file("/readme.txt", &Scene::readme), folder("assets", &Scene::sky)); }
 
+// Listed out of declaration order, members of one type: only the member
+// pointers tell play from pause.
+struct PlayerButtons {
+  FakeTexture play;
+  FakeTexture pause;
+  std::string caption;
+  FiveTextures icons;
+};
+auto asset_record(Tag<PlayerButtons>) {
+  return record<PlayerButtons>(folder("icons", &PlayerButtons::icons), file("/pause.png", &PlayerButtons::pause),
+                               file("/caption.txt", &PlayerButtons::caption), file("/play.png", &PlayerButtons::play));
+}
+
 struct Probes {
   Probe first, second, third;
 };
@@ -139,6 +152,21 @@ TEST(AssetRecord, NestedRecordsLoadFromTheirFolderAndUnwrapInFieldOrder) {
   EXPECT_EQ(screen.readme, "text of ./readme.txt");
   EXPECT_EQ(screen.ui.a.path, "./ui/a.png");
   EXPECT_EQ(screen.ui.e.path, "./ui/e.png");
+}
+
+TEST(AssetRecord, MembersListedOutOfOrderLandByTheirMemberPointers) {
+  FakeManager manager;
+  auto future = load<PlayerButtons>(manager, ".");
+  for (const auto& path : manager.opened) {
+    if (path.ends_with(".png")) manager.complete(path);
+  }
+  ASSERT_TRUE(future->is_loaded().value());
+  const PlayerButtons buttons = future->unwrap().value();
+  EXPECT_EQ(buttons.play.path, "./play.png");
+  EXPECT_EQ(buttons.pause.path, "./pause.png");
+  EXPECT_EQ(buttons.caption, "text of ./caption.txt");
+  EXPECT_EQ(buttons.icons.a.path, "./icons/a.png");
+  EXPECT_EQ(buttons.icons.e.path, "./icons/e.png");
 }
 
 TEST(AssetRecord, ARecordWithItsOwnLoadFromNestsLikeAnyOther) {

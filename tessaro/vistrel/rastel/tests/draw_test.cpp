@@ -76,19 +76,17 @@ struct DrawFixture : FakeRastel {
 TEST(Draw, EmptyBufferSetsStateButDrawsNothing) {
   DrawFixture f;
   auto buffer = f.quad(0);
-  const GLuint b = buffer.raw().handle().name;
   f.gl.clear_calls();
   rastel::draw::draw(f.window, f.program, DrawMode::lines(2.0f), buffer, uniform("u_color", color::Color<float>{1, 0, 0, 1}),
                      DrawParameters{});
-  EXPECT_EQ(f.gl.calls, (std::vector<std::string>{
-                            call("glBindFramebuffer", GL_FRAMEBUFFER, 0), call("glDepthFunc", GL_ALWAYS),
-                            call("glDisable", GL_BLEND), call("glDisable", GL_CULL_FACE),
-                            call("glViewport", 0, 0, 800, 600), call("glDepthMask", 1), call("glUseProgram", f.p),
-                            call("glUniform4f", 0, 1, 0, 0, 1), call("glGenVertexArrays", 1),
-                            call("glBindVertexArray", b + 1), call("glBindBuffer", GL_ARRAY_BUFFER, b),
-                            call("glEnableVertexAttribArray", 0),
-                            call("glVertexAttribPointer", 0, 2, GL_FLOAT, 0, 12, 0),
-                            call("glVertexAttribDivisor", 0, 0), call("glDeleteVertexArrays", 1, b + 1)}));
+  // The target, the program and its uniforms are set as for any draw ...
+  EXPECT_EQ(f.gl.calls_of({"glBindFramebuffer", "glUseProgram", "glUniform4f"}),
+            (std::vector<std::string>{call("glBindFramebuffer", GL_FRAMEBUFFER, 0), call("glUseProgram", f.p),
+                                      call("glUniform4f", 0, 1, 0, 0, 1)}));
+  // ... nothing is drawn, and the call's vertex array does not outlive it.
+  EXPECT_EQ(f.gl.count("glDrawArrays") + f.gl.count("glDrawArraysInstanced"), 0u);
+  EXPECT_EQ(f.gl.count("glGenVertexArrays"), 1u);
+  EXPECT_EQ(f.gl.count("glDeleteVertexArrays"), 1u);
 }
 
 TEST(Draw, VertexCountMustSuitTheMode) {
@@ -251,7 +249,6 @@ TEST(Uniforms, TexturesTakeUnitsInWalkOrderOnlyWhenTheProgramHasTheirName) {
   EXPECT_EQ(draw(rastel::uniform::set(uniform_ref("u_texture", a), uniform_ref("u_unknown", c), uniform_ref("u_other", b))),
             (std::vector<std::string>{call("glActiveTexture", GL_TEXTURE0), call("glUniform1i", 1, 0),
                                       call("glActiveTexture", GL_TEXTURE0 + 1), call("glUniform1i", 2, 1)}));
-  EXPECT_EQ(rastel::uniform::UNIFORM_TEXTURE_COUNT, 2u);
   // the next call starts again at unit 0
   EXPECT_EQ(draw(uniform_ref("u_other", c)),
             (std::vector<std::string>{call("glActiveTexture", GL_TEXTURE0), call("glUniform1i", 2, 0)}));

@@ -6,6 +6,7 @@
 
 #include "geom/vec2.hpp"
 #include "geom/vec3.hpp"
+#include "rastel/vertex/attribute.hpp"
 
 #include <expected>
 #include <map>
@@ -16,11 +17,18 @@
 
 namespace vistrel::obj {
 
+// The GPU vertex of model meshes: 32 bytes, fields matched by name in shaders.
 struct Vertex {
-  geom::Vec3<float> a_v;
-  geom::Vec2<float> a_vt;
-  geom::Vec3<float> a_vn;
+  geom::Vec3<float> a_v;   // position
+  geom::Vec2<float> a_vt;  // texture coordinate
+  geom::Vec3<float> a_vn;  // normal
 };
+constexpr auto vertex_record(rastel::vertex::Tag<Vertex>) {
+  using rastel::vertex::field;
+  return rastel::vertex::record<Vertex>(field("a_v", &Vertex::a_v), field("a_vt", &Vertex::a_vt),
+                                        field("a_vn", &Vertex::a_vn));
+}
+static_assert(sizeof(Vertex) == 32);
 
 // Object name to its triangle list, three consecutive vertices per triangle.
 using Model = std::map<std::string, std::vector<Vertex>>;

@@ -4,6 +4,8 @@
 // any order, unknown ones skipped) or from an array of exactly its field values.
 #include "json/codec.hpp"
 
+#include "fields/fields.hpp"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -16,28 +18,22 @@ namespace json {
 template <typename T>
 struct Tag {};
 
+// A JSON record is a field description whose names are the object keys.
 template <typename T, typename M>
-struct Field {
-  std::string_view name;
-  M T::*member;
-  using Type = M;
-};
+using Field = fields::Field<T, M>;
+
+template <typename T, typename... Fields>
+using RecordDescription = fields::Description<T, Fields...>;
 
 template <typename T, typename M>
 constexpr Field<T, M> field(std::string_view name, M T::*member) {
-  return {name, member};
+  return fields::field(name, member);
 }
 
+// `name` is the record's name in error texts ("struct Hit").
 template <typename T, typename... Fields>
-struct RecordDescription {
-  std::string_view name;
-  std::tuple<Fields...> fields;
-  static constexpr std::size_t size = sizeof...(Fields);
-};
-
-template <typename T, typename... Fields>
-constexpr RecordDescription<T, Fields...> record(std::string_view name, Fields... fields) {
-  return {name, std::tuple<Fields...>(fields...)};
+constexpr RecordDescription<T, Fields...> record(std::string_view name, Fields... described) {
+  return fields::describe<T>(name, described...);
 }
 
 template <typename T>
@@ -60,11 +56,10 @@ struct Codec<T> {
 
   static void write(Writer& w, const T& value) {
     w.begin_object();
-    std::apply(
-        [&](const auto&... f) {
-          ((w.key(f.name), Codec<typename std::decay_t<decltype(f)>::Type>::write(w, value.*(f.member))), ...);
-        },
-        description.fields);
+    fields::for_each_field(description, [&](const auto& f) {
+      w.key(f.name);
+      Codec<typename std::decay_t<decltype(f)>::Type>::write(w, value.*(f.member));
+    });
     w.end_object();
   }
 
@@ -83,60 +78,37 @@ struct Codec<T> {
     std::string key;
     while (r.next_member(key)) {
       bool known = false;
-      std::size_t index = 0;
-      std::apply(
-          [&](const auto&... f) {
-            (([&] {
-               if (!known && f.name == key) {
-                 known = true;
-                 // Refused before its value is read.
-                 if (seen[index]) r.fail_at_key("duplicate field `" + key + "`");
-                 seen[index] = true;
-                 r.colon();
-                 Codec<typename std::decay_t<decltype(f)>::Type>::read(r, value.*(f.member));
-               }
-               ++index;
-             }()),
-             ...);
-          },
-          description.fields);
+      fields::for_each_field_indexed(description, [&](const auto& f, std::size_t index) {
+        if (known || f.name != key) return;
+        known = true;
+        // Refused before its value is read.
+        if (seen[index]) r.fail_at_key("duplicate field `" + key + "`");
+        seen[index] = true;
+        r.colon();
+        Codec<typename std::decay_t<decltype(f)>::Type>::read(r, value.*(f.member));
+      });
       if (!known) {
         r.colon();
         r.skip_value();
       }
     }
-    std::size_t index = 0;
-    std::apply(
-        [&](const auto&... f) {
-          (([&] {
-             using M = typename std::decay_t<decltype(f)>::Type;
-             if (!seen[index]) {
-               if constexpr (IsOptional<M>::value) {
-                 (value.*(f.member)).reset();
-               } else {
-                 r.fail("missing field `" + std::string(f.name) + "`");
-               }
-             }
-             ++index;
-           }()),
-           ...);
-        },
-        description.fields);
+    fields::for_each_field_indexed(description, [&](const auto& f, std::size_t index) {
+      using M = typename std::decay_t<decltype(f)>::Type;
+      if (seen[index]) return;
+      if constexpr (IsOptional<M>::value) {
+        (value.*(f.member)).reset();
+      } else {
+        r.fail("missing field `" + std::string(f.name) + "`");
+      }
+    });
   }
 
   static void read_array(Reader& r, T& value) {
     r.begin_array(array_expected());
-    std::size_t count = 0;
-    std::apply(
-        [&](const auto&... f) {
-          (([&] {
-             if (!r.next_element()) r.invalid_length(count, array_expected());
-             Codec<typename std::decay_t<decltype(f)>::Type>::read(r, value.*(f.member));
-             ++count;
-           }()),
-           ...);
-        },
-        description.fields);
+    fields::for_each_field_indexed(description, [&](const auto& f, std::size_t count) {
+      if (!r.next_element()) r.invalid_length(count, array_expected());
+      Codec<typename std::decay_t<decltype(f)>::Type>::read(r, value.*(f.member));
+    });
     r.end_fixed_array();
   }
 };

@@ -22,6 +22,7 @@
 //       }
 // A name given twice in one walk takes the later value.
 #include "color/color.hpp"
+#include "fields/fields.hpp"
 #include "geom/mat4.hpp"
 #include "geom/vec2.hpp"
 #include "geom/vec3.hpp"
@@ -40,26 +41,47 @@
 
 namespace rastel::uniform {
 
-// The next free texture unit of the draw call in progress: reset to 0 by each
-// draw, taken and incremented by each texture uniform the program has. A plain
-// global: one draw call at a time, on the GL thread.
-inline std::size_t UNIFORM_TEXTURE_COUNT = 0;
-
 using GL = tovra::implementation::Context;
 using program::UniformInfo;
 
-// How a value type is written to a uniform location of the bound program.
+// The texture units of one draw call: each texture uniform the program has
+// takes the next one, 0, 1, 2, ... in walk order. Every draw makes its own, so
+// draws on two contexts, or one draw started inside another, never share units.
+class TextureUnits {
+ public:
+  GLuint take() { return next_++; }
+  GLuint used() const { return next_; }
+
+ private:
+  GLuint next_ = 0;
+};
+
+// How a value type is written to a uniform location of the bound program:
+// apply(gl, info, value) for plain values, apply(gl, info, value, units) for
+// values that bind something to a texture unit.
 template <typename T>
 struct UniformValue;
 
 template <typename T>
-concept Uniform = requires(const GL& gl, const UniformInfo& info, const T& value) {
+concept PlainUniform = requires(const GL& gl, const UniformInfo& info, const T& value) {
   UniformValue<T>::apply(gl, info, value);
 };
 
+template <typename T>
+concept UnitUniform = requires(const GL& gl, const UniformInfo& info, const T& value, TextureUnits& units) {
+  UniformValue<T>::apply(gl, info, value, units);
+};
+
+template <typename T>
+concept Uniform = PlainUniform<T> || UnitUniform<T>;
+
 template <Uniform T>
-void apply(const GL& gl, const UniformInfo& info, const T& value) {
-  UniformValue<T>::apply(gl, info, value);
+void apply(const GL& gl, const UniformInfo& info, const T& value, TextureUnits& units) {
+  if constexpr (UnitUniform<T>) {
+    UniformValue<T>::apply(gl, info, value, units);
+  } else {
+    UniformValue<T>::apply(gl, info, value);
+  }
 }
 
 namespace detail {
@@ -137,29 +159,32 @@ struct UniformValue<color::Color<float>> {
     gl.uniform_4f(detail::location(info), c.r, c.g, c.b, c.a);
   }
 };
-// Binds the texture to the next free unit and writes that unit's number.
+// Binds the texture to the draw's next free unit and writes that unit's number.
 template <>
 struct UniformValue<texture::Texture2d> {
-  static void apply(const GL& gl, const UniformInfo& info, const texture::Texture2d& texture);
+  static void apply(const GL& gl, const UniformInfo& info, const texture::Texture2d& texture,
+                    TextureUnits& units);
 };
-// References forward to the referenced value; a null pointer writes nothing.
+// References forward to the referenced value; a null pointer writes nothing
+// (and takes no texture unit).
 template <typename T>
   requires Uniform<std::remove_const_t<T>>
 struct UniformValue<std::reference_wrapper<T>> {
-  static void apply(const GL& gl, const UniformInfo& info, const std::reference_wrapper<T>& v) {
-    UniformValue<std::remove_const_t<T>>::apply(gl, info, v.get());
+  static void apply(const GL& gl, const UniformInfo& info, const std::reference_wrapper<T>& v,
+                    TextureUnits& units) {
+    uniform::apply(gl, info, static_cast<const std::remove_const_t<T>&>(v.get()), units);
   }
 };
 template <Uniform T>
 struct UniformValue<const T*> {
-  static void apply(const GL& gl, const UniformInfo& info, const T* v) {
-    if (v != nullptr) UniformValue<T>::apply(gl, info, *v);
+  static void apply(const GL& gl, const UniformInfo& info, const T* v, TextureUnits& units) {
+    if (v != nullptr) uniform::apply(gl, info, *v, units);
   }
 };
 template <Uniform T>
 struct UniformValue<T*> {
-  static void apply(const GL& gl, const UniformInfo& info, T* v) {
-    if (v != nullptr) UniformValue<T>::apply(gl, info, *v);
+  static void apply(const GL& gl, const UniformInfo& info, T* v, TextureUnits& units) {
+    if (v != nullptr) uniform::apply(gl, info, static_cast<const T&>(*v), units);
   }
 };
 
@@ -185,25 +210,21 @@ SingleUniform<std::reference_wrapper<const U>> uniform_ref(std::string_view name
 template <typename T>
 struct Tag {};
 
+// A uniform record is a field description whose names are the GLSL uniform names.
 template <typename T, typename M>
-struct Field {
-  std::string_view name;
-  M T::*member;
-};
+using Field = fields::Field<T, M>;
+
+template <typename T, typename... Fields>
+using RecordDescription = fields::Description<T, Fields...>;
 
 template <typename T, typename M>
 constexpr Field<T, M> field(std::string_view name, M T::*member) {
-  return {name, member};
+  return fields::field(name, member);
 }
 
 template <typename T, typename... Fields>
-struct RecordDescription {
-  std::tuple<Fields...> fields;
-};
-
-template <typename T, typename... Fields>
-constexpr RecordDescription<T, Fields...> record(Fields... fields) {
-  return {std::tuple<Fields...>(fields...)};
+constexpr RecordDescription<T, Fields...> record(Fields... described) {
+  return fields::describe<T>("", described...);
 }
 
 template <typename T>
@@ -267,8 +288,7 @@ struct UniformSet<T> {
   template <typename Visitor>
   static void walk(const T& value, Visitor& visitor) {
     static constexpr auto description = uniform_record(Tag<T>{});
-    std::apply([&](const auto&... f) { (visitor(f.name, value.*(f.member)), ...); },
-               description.fields);
+    fields::for_each_field(description, [&](const auto& f) { visitor(f.name, value.*(f.member)); });
   }
 };
 

@@ -10,11 +10,14 @@
 //     return record<UiAssets>(file("/play_button.png", &UiAssets::play_button),
 //                             folder("icons", &UiAssets::icons));
 //   }
-// Fields are listed in declared order: the loaded record is built from them.
+// Fields may be listed in any order: each loaded asset lands in the member its
+// field points at. The description names every member of the record once.
 // A record can instead load itself with a static `load_from` (manager, base).
 // A file's path is the base followed by its literal; a nested record's base is
 // the base, a slash and its folder name.
 #include "vistrel/asset/future.hpp"
+
+#include "fields/fields.hpp"
 
 #include <concepts>
 #include <cstddef>
@@ -28,37 +31,41 @@ namespace vistrel::asset {
 template <typename T>
 struct Tag {};
 
-template <typename R, typename M>
-struct FileField {
-  std::string_view path;  // begins with a slash
-  M R::*member;
-  std::string full_path(std::string_view base) const { return std::string(base) + std::string(path); }
-};
+// An asset set is a field description: a file field's name is its path literal
+// (it begins with a slash), a folder field's name is the folder of a nested set.
+struct File {};
+struct Folder {};
 
 template <typename R, typename M>
-struct FolderField {
-  std::string_view folder;
-  M R::*member;
-  std::string full_path(std::string_view base) const { return std::string(base) + "/" + std::string(folder); }
-};
+using FileField = fields::Field<R, M, File>;
+template <typename R, typename M>
+using FolderField = fields::Field<R, M, Folder>;
 
 template <typename R, typename M>
 constexpr FileField<R, M> file(std::string_view path, M R::*member) {
-  return {path, member};
+  return fields::field<File>(path, member);
 }
 template <typename R, typename M>
 constexpr FolderField<R, M> folder(std::string_view name, M R::*member) {
-  return {name, member};
+  return fields::field<Folder>(name, member);
 }
 
 template <typename R, typename... Fields>
-struct RecordDescription {
-  std::tuple<Fields...> fields;
-};
+using RecordDescription = fields::Description<R, Fields...>;
 
 template <typename R, typename... Fields>
-constexpr RecordDescription<R, Fields...> record(Fields... fields) {
-  return {std::tuple<Fields...>(fields...)};
+constexpr RecordDescription<R, Fields...> record(Fields... described) {
+  return fields::describe<R>("", described...);
+}
+
+// Where a field's asset is loaded from, below `base`.
+template <typename R, typename M>
+std::string full_path(const FileField<R, M>& field, std::string_view base) {
+  return std::string(base) + std::string(field.name);
+}
+template <typename R, typename M>
+std::string full_path(const FolderField<R, M>& field, std::string_view base) {
+  return std::string(base) + "/" + std::string(field.name);
 }
 
 template <typename R>
@@ -80,32 +87,18 @@ concept LeafLoader = requires(const M& manager, std::string_view path) {
 template <typename T, typename M>
 BoxedFuture<T> load(const M& manager, std::string_view path);
 
-namespace detail {
-
-template <typename R, typename Field>
-struct FieldValue;
-template <typename R, typename M>
-struct FieldValue<R, FileField<R, M>> {
-  using type = M;
-};
-template <typename R, typename M>
-struct FieldValue<R, FolderField<R, M>> {
-  using type = M;
-};
-
-}  // namespace detail
-
 // One future per field; the record's future follows them in field order.
 template <typename R, typename... Fields>
 class RecordFuture final : public AssetFuture<R> {
  public:
   template <typename M>
   RecordFuture(const M& manager, std::string_view base, const RecordDescription<R, Fields...>& description)
-      : futures_(std::apply(
+      : description_(description),
+        futures_(std::apply(
             [&](const auto&... field) {
               // Braces: the loads start in field order.
-              return Futures{load<typename detail::FieldValue<R, std::remove_cvref_t<decltype(field)>>::type>(
-                  manager, field.full_path(base))...};
+              return Futures{load<typename std::remove_cvref_t<decltype(field)>::Type>(
+                  manager, full_path(field, base))...};
             },
             description.fields)) {}
 
@@ -145,12 +138,14 @@ class RecordFuture final : public AssetFuture<R> {
     return result;
   }
 
+  // Each value goes to the member its field points at, whatever the order of
+  // the description.
   std::expected<R, Error> unwrap() override {
-    std::tuple<std::optional<typename detail::FieldValue<R, Fields>::type>...> values;
+    std::tuple<std::optional<typename Fields::Type>...> values;
     std::optional<Error> error;
     unwrap_fields(values, error, std::index_sequence_for<Fields...>{});
     if (error) return std::unexpected(std::move(*error));
-    return std::apply([](auto&... value) { return R{std::move(*value)...}; }, values);
+    return fields::assemble(description_, [&](const auto&, auto index) { return std::move(*std::get<index>(values)); });
   }
 
  private:
@@ -167,7 +162,8 @@ class RecordFuture final : public AssetFuture<R> {
      ...);
   }
 
-  using Futures = std::tuple<BoxedFuture<typename detail::FieldValue<R, Fields>::type>...>;
+  using Futures = std::tuple<BoxedFuture<typename Fields::Type>...>;
+  RecordDescription<R, Fields...> description_;
   Futures futures_;
 };
 

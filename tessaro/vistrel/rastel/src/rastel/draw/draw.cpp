@@ -61,7 +61,6 @@ void DrawCall::begin(const framebuffer::Framebuffer& target,
   target.fbo().bind();
   parameters.apply(gl_, target.get_size());
   program_.bind();
-  uniform::UNIFORM_TEXTURE_COUNT = 0;
 }
 
 void DrawCall::create_vertex_array() {

@@ -45,13 +45,14 @@ class DrawCall {
  public:
   DrawCall(const program::Program& program) : program_(program), gl_(program.context()->raw()) {}
 
-  // Steps before the uniforms: framebuffer, parameters, program, texture counter.
+  // Steps before the uniforms: framebuffer, parameters, program.
   void begin(const framebuffer::Framebuffer& target, const parameters::DrawParameters& parameters) const;
 
+  // A texture takes this call's next texture unit only when the program has its name.
   template <typename U>
-  void uniform(std::string_view name, const U& value) const {
+  void uniform(std::string_view name, const U& value) {
     if (const program::UniformInfo* info = program_.find_uniform(name)) {
-      uniform::apply(gl_, *info, value);
+      uniform::apply(gl_, *info, value, texture_units_);
     }
   }
 
@@ -80,6 +81,7 @@ class DrawCall {
 
   const program::Program& program_;
   const tovra::implementation::Context& gl_;
+  uniform::TextureUnits texture_units_;
   std::optional<tovra::implementation::VertexArrayHandle> vertex_array_;
   std::optional<std::uint64_t> vertex_count_;
   std::optional<std::uint64_t> instance_count_;

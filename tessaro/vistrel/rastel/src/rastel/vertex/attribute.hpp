@@ -11,6 +11,7 @@
 // The field names are the GLSL attribute names: a_ for per-vertex fields, i_ for
 // per-instance fields.
 #include "color/color.hpp"
+#include "fields/fields.hpp"
 #include "geom/vec2.hpp"
 #include "geom/vec3.hpp"
 #include "geom/vec4.hpp"
@@ -79,54 +80,35 @@ struct AttributeFormat {
 template <typename T>
 struct Tag {};
 
+// A vertex record is a field description whose names are the GLSL attribute names.
 template <typename T, typename M>
-struct Field {
-  std::string_view name;
-  M T::*member;
-};
+using Field = fields::Field<T, M>;
+
+template <typename T, typename... Fields>
+using RecordDescription = fields::Description<T, Fields...>;
 
 template <typename T, attribute::IsVertexAttribute M>
 constexpr Field<T, M> field(std::string_view name, M T::*member) {
-  return {name, member};
+  return fields::field(name, member);
 }
 
 template <typename T, typename... Fields>
-struct RecordDescription {
-  std::tuple<Fields...> fields;
-};
-
-template <typename T, typename... Fields>
-constexpr RecordDescription<T, Fields...> record(Fields... fields) {
-  return {std::tuple<Fields...>(fields...)};
+constexpr RecordDescription<T, Fields...> record(Fields... described) {
+  return fields::describe<T>("", described...);
 }
 
 template <typename T>
 concept Vertex = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> &&
                  requires { vertex_record(Tag<T>{}); };
 
-namespace detail {
-template <typename T, typename M>
-std::size_t member_offset(M T::*member) {
-  static const T probe{};
-  return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member)) -
-                                  reinterpret_cast<const char*>(&probe));
-}
-}  // namespace detail
-
-// Calls visit(const AttributeFormat&) once per field of T, in declaration order.
+// Calls visit(const AttributeFormat&) once per field of T, in the order its
+// description lists them.
 template <Vertex T, typename Visitor>
 void walk_attributes(Visitor&& visit) {
-  const auto description = vertex_record(Tag<T>{});
-  std::apply(
-      [&](const auto&... f) {
-        (visit(AttributeFormat{
-             f.name,
-             VertexAttribute<std::remove_cvref_t<decltype(std::declval<T>().*(f.member))>>::components,
-             VertexAttribute<std::remove_cvref_t<decltype(std::declval<T>().*(f.member))>>::type,
-             detail::member_offset(f.member)}),
-         ...);
-      },
-      description.fields);
+  fields::for_each_field(vertex_record(Tag<T>{}), [&](const auto& f) {
+    using A = VertexAttribute<typename std::decay_t<decltype(f)>::Type>;
+    visit(AttributeFormat{f.name, A::components, A::type, fields::member_offset(f.member)});
+  });
 }
 
 }  // namespace rastel::vertex
