@@ -104,10 +104,7 @@ class CameraSaveFileTest : public testing::Test {
     fs::create_directories(dir);
     logging_testing::captured_log().take();
   }
-  void TearDown() override {
-    fs::permissions(dir, fs::perms::owner_all);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
   std::vector<std::string> files() const {
     std::vector<std::string> out;
     for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
@@ -132,17 +129,18 @@ TEST_F(CameraSaveFileTest, RoundTripsThroughATemporaryRenamedIntoPlace) {
 }
 
 TEST_F(CameraSaveFileTest, AFolderThatCannotBeWrittenIsReportedOnceUntilASaveSucceeds) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  CameraSaveFile file((dir / "save").string());
+  // A folder that is not there cannot be written, whoever runs the test.
+  CameraSaveFile file((dir / "gone" / "save").string());
   const CameraSave record{camera_mode::Auto{}, {0, 10, 0}, 0, 0, 0, 0.5};
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   for (int second = 0; second < 5; ++second) file.save(record);
   const auto lines = logging_testing::captured_log().take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("ERROR - Failed to create ")) << lines[0];
-  fs::permissions(dir, fs::perms::owner_all);
+  fs::create_directories(dir / "gone");
   file.save(record);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_TRUE(fs::exists(dir / "gone" / "save.json"));
+  fs::remove_all(dir / "gone");
+  file.save(record);
   file.save(record);
   EXPECT_EQ(logging_testing::captured_log().take().size(), 1u);
 }
