@@ -70,3 +70,35 @@ TEST(Drawers, WidthsAndRadiiGLCannotTakeDrawNothing) {
 }
 
 }  // namespace
+
+#include "schematic_renderer/arena/arena.hpp"
+
+#include "abstract_renderer/arena/arena_meshes.hpp"
+#include "model/arena.hpp"
+
+namespace {
+
+TEST(ArenaMeshData, SixMeshesOfTheTwoHalvesInDrawingOrder) {
+  using rovanta_abstract_renderer::arena::ArenaMeshes;
+  const rovanta_model::client_view::Arena arena = rovanta_model::client_view::default_arena();
+  const auto meshes = rovanta_schematic_renderer::arena::arena_mesh_data(arena);
+  const ArenaMeshes g = ArenaMeshes::generate(arena, 10);
+  const std::size_t sizes[] = {g.ground.size(),
+                               g.bottom_corner.size() + g.goal_outline.size() + g.top_corner.size(),
+                               g.ceiling.size() + g.wall.size() + g.goal_wall.size() + g.goal_ceiling.size()};
+  const color::Color<float> colours[] = {{1, 0.5f, 0.5f, 1}, {0.5f, 1, 0.5f, 1}, {0.5f, 0.3f, 0.3f, 1},
+                                         {0.3f, 0.5f, 0.3f, 1}, {0.7f, 0.5f, 0.5f, 1}, {0.5f, 0.7f, 0.5f, 1}};
+  for (std::size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(meshes[i].color, colours[i]);
+    ASSERT_EQ(meshes[i].vertices.size(), sizes[i / 2]);
+    ASSERT_GT(meshes[i].vertices.size(), 0u);
+    for (const auto& v : meshes[i].vertices) {
+      // The generated half holds z >= 0, its mirror z <= 0.
+      if (i % 2 == 0) EXPECT_GE(v.a_pos.z, 0.0f);
+      if (i % 2 == 1) EXPECT_LE(v.a_pos.z, 0.0f);
+    }
+  }
+}
+
+}  // namespace
