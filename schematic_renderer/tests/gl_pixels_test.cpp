@@ -181,6 +181,12 @@ TEST_F(SchematicPixels, PanelsStackPlayerZeroGreenAboveUnreadableTextRawInRed) {
   EXPECT_EQ(panel_pixels(data, 380, 396, half_red), 0);
   // Lines start at x = 100: nothing of a panel left of it.
   for (std::size_t y = 350; y < 396; ++y) EXPECT_EQ(data.get_pixel(98, y), (Colour{0, 0, 0, 1}));
+
+  // A paused viewer shows the same stored view frame after frame: each text is read once.
+  for (int frame = 0; frame < 50; ++frame) {
+    renderer.draw(target.fb(), empty_view(), custom, camera_mode::Free{}, names, camera, 0.5);
+  }
+  EXPECT_EQ(renderer.shape_cache().reads(), 2u);
 }
 
 // The columns holding ink of the colour in the row band [y0, y1).
