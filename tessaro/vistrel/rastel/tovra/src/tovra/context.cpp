@@ -238,6 +238,12 @@ std::string Context::get_version_string() const {
   return utf8::to_valid(reinterpret_cast<const char*>(text));
 }
 
+std::array<float, 2> Context::get_float_pair(GLenum parameter) const {
+  std::array<float, 2> values{};
+  TOVRA_GL(glGetFloatv)(parameter, values.data());
+  return values;
+}
+
 // textures
 
 std::optional<TextureHandle> Context::create_texture() const {

@@ -7,6 +7,7 @@
 #include "tovra/gl.hpp"
 #include "tovra/handles.hpp"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -117,6 +118,8 @@ class Context {
   GLenum get_error() const;
   // Bytes that are not UTF-8 are replaced by U+FFFD.
   std::string get_version_string() const;
+  // glGetFloatv of a parameter that answers two values, such as a range.
+  std::array<float, 2> get_float_pair(GLenum parameter) const;
 
   // textures
   std::optional<TextureHandle> create_texture() const;

@@ -63,6 +63,7 @@
   X(void, glLineWidth, (GLfloat width))                                                             \
   X(GLenum, glGetError, ())                                                                         \
   X(const GLubyte*, glGetString, (GLenum name))                                                     \
+  X(void, glGetFloatv, (GLenum pname, GLfloat * data))                                              \
   /* textures */                                                                                    \
   X(void, glGenTextures, (GLsizei n, GLuint * textures))                                            \
   X(void, glDeleteTextures, (GLsizei n, const GLuint* textures))                                    \

@@ -187,6 +187,11 @@ const GLubyte* glGetString(GLenum n) {
   gl().record("glGetString", n);
   return reinterpret_cast<const GLubyte*>(gl().version.c_str());
 }
+void glGetFloatv(GLenum n, GLfloat* v) {
+  gl().record("glGetFloatv", n);
+  v[0] = gl().float_pair[0];
+  v[1] = gl().float_pair[1];
+}
 void glGenTextures(GLsizei n, GLuint* t) { gen("glGenTextures", n, t); }
 void glDeleteTextures(GLsizei n, const GLuint* t) { gl().record("glDeleteTextures", n, t[0]); }
 void glActiveTexture(GLenum u) { gl().record("glActiveTexture", u); }

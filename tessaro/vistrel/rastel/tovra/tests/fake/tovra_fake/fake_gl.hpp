@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -87,6 +88,7 @@ class FakeGl {
   GLenum framebuffer_status = GL_FRAMEBUFFER_COMPLETE;
   std::vector<GLenum> errors;  // glGetError answers these first to last, then 0
   std::string version = "4.5 (Fake)";
+  std::array<float, 2> float_pair{1.0f, 10.0f};  // every two-value glGetFloatv
   std::vector<std::uint8_t> read_pixels;  // copied into glReadPixels' destination
 
   // ---- what reached GL beyond the call text

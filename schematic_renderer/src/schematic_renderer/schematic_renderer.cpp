@@ -1,0 +1,141 @@
+#include "schematic_renderer/schematic_renderer.hpp"
+
+#include "schematic_renderer/bodies.hpp"
+#include "schematic_renderer/hud.hpp"
+
+#include "rastel/draw/draw.hpp"
+#include "vistrel/context.hpp"
+
+#include <array>
+#include <type_traits>
+#include <variant>
+
+namespace rovanta_schematic_renderer {
+namespace {
+
+Services engine_services(const std::shared_ptr<vistrel::context::Context>& context,
+                         const std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context>& draw_2d) {
+  vistrel::context::Context* engine = context.get();
+  return Services{
+      context->rastel_context(),
+      &context->shader_lib(),
+      context->default_font(),
+      [engine] { return engine->locale(); },
+      [draw_2d](rastel::Framebuffer& framebuffer, std::span<const geom::Vec2<float>> points,
+                color::Color<float> colour) {
+        draw_2d->draw(framebuffer, points, colour, rastel::draw::DrawMode::triangle_fan());
+      },
+  };
+}
+
+// Panel lines: 16 pixels apart, drawn from x = 100.
+constexpr float panel_left = 100.0f;
+constexpr float panel_line_height = 16.0f;
+// A line whose baseline lies this far below the bottom edge shows nothing of
+// its background or glyphs; such lines only move the cursor.
+constexpr float panel_invisible_below = -2.0f * panel_line_height;
+
+}  // namespace
+
+SchematicRenderer::SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
+                                     const rovanta_model::client_view::Rules& rules)
+    : SchematicRenderer(context, std::make_shared<rovanta_abstract_renderer::draw_2d::Context>(context),
+                        rules.arena) {}
+
+SchematicRenderer::SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
+                                     std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context> draw_2d,
+                                     const rovanta_model::client_view::Arena& arena)
+    : context_(context),
+      draw_2d_(draw_2d),
+      services_(engine_services(context, draw_2d)),
+      arena_(services_, arena),
+      sphere_(services_),
+      line_(services_) {}
+
+SchematicRenderer::SchematicRenderer(Services services, const rovanta_model::client_view::Arena& arena)
+    : services_(std::move(services)), arena_(services_, arena), sphere_(services_), line_(services_) {}
+
+std::string SchematicRenderer::name() const { return hud::view_name(services_.locale()); }
+
+void SchematicRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
+                             const tessaro::CustomTexts& custom,
+                             const rovanta_abstract_renderer::CameraMode& camera_mode,
+                             const rovanta_abstract_renderer::PlayerNames& names,
+                             const rovanta_abstract_renderer::camera::Camera& camera, double outside_wall_opacity) {
+  const CameraUniforms uniforms = camera.uniforms();
+  arena_.draw(framebuffer, uniforms, true, outside_wall_opacity);
+  for (const BodySphere& body : body_spheres(view)) {
+    sphere_.draw(framebuffer, body.centre, body.radius, body.color, uniforms, true);
+  }
+  float cursor = static_cast<float>(framebuffer.get_size().y) - 100.0f;
+  for (const std::uint64_t player : {std::uint64_t{0}, std::uint64_t{1}}) {
+    const auto text = custom.find(player);
+    if (text == custom.end()) continue;
+    draw_shapes(framebuffer, player, cache_.shapes(player, text->second), uniforms, cursor);
+  }
+  arena_.draw(framebuffer, uniforms, false, outside_wall_opacity);
+  draw_hud(framebuffer, view, camera_mode, names);
+}
+
+void SchematicRenderer::draw_shapes(rastel::Framebuffer& framebuffer, std::uint64_t player,
+                                    const custom_rendering::PlayerShapes& shapes, const CameraUniforms& camera,
+                                    float& cursor) {
+  using namespace custom_rendering;
+  for (const Shape& shape : shapes.shapes) {
+    std::visit(
+        [&](const auto& s) {
+          using S = std::decay_t<decltype(s)>;
+          if constexpr (std::is_same_v<S, SphereShape>) {
+            sphere_.draw(framebuffer, s.centre, s.radius, s.color, camera, false);
+          } else if constexpr (std::is_same_v<S, LineShape>) {
+            line_.draw(framebuffer, s.from, s.to, s.width, s.color, camera);
+          } else {
+            draw_text(framebuffer, player, s.lines, cursor);
+          }
+        },
+        shape);
+  }
+}
+
+void SchematicRenderer::draw_text(rastel::Framebuffer& framebuffer, std::uint64_t player,
+                                  const std::vector<std::string>& lines, float& cursor) {
+  const color::Color<float> background = custom_rendering::panel_color(player);
+  vistrel::font::Font& font = *services_.font;
+  for (const std::string& line : lines) {
+    const float y = cursor;
+    cursor -= panel_line_height;
+    if (y < panel_invisible_below) continue;
+    const geom::Rect<float> box = font.measure(line, panel_line_height);
+    const float w = box.top_right.x - box.bottom_left.x;
+    if (w > 0.0f) {
+      const std::array<geom::Vec2<float>, 4> quad = {
+          {{panel_left, y}, {panel_left, y + panel_line_height}, {panel_left + w, y + panel_line_height},
+           {panel_left + w, y}}};
+      services_.fill(framebuffer, quad, background);
+    }
+    font.draw(framebuffer, line, {panel_left, y}, panel_line_height, {0, 0, 0, 1});
+  }
+}
+
+void SchematicRenderer::draw_hud(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
+                                 const rovanta_abstract_renderer::CameraMode& camera_mode,
+                                 const rovanta_abstract_renderer::PlayerNames& names) {
+  vistrel::font::Font& font = *services_.font;
+  const auto size = framebuffer.get_size();
+  const hud::TextWidth width = [&font](std::string_view text, float text_size) {
+    const geom::Rect<float> box = font.measure(text, text_size);
+    return box.top_right.x - box.bottom_left.x;
+  };
+  const auto plan = hud::hud_plan(view, camera_mode, names, services_.locale(),
+                                  {static_cast<float>(size.x), static_cast<float>(size.y)}, width);
+  for (const hud::HudElement& element : plan) {
+    if (const auto* text = std::get_if<hud::HudText>(&element)) {
+      font.draw_aligned(framebuffer, text->text, text->position, text->align, text->size, text->color);
+    } else {
+      const auto& quad = std::get<hud::HudQuad>(element);
+      services_.fill(framebuffer, quad.corners, quad.color);
+    }
+  }
+}
+
+}  // namespace rovanta_schematic_renderer

@@ -1,0 +1,72 @@
+#pragma once
+// The schematic view: the match as a diagram. A striped arena whose walls turn
+// translucent from outside, the ball, available nitro packs and robots as lit
+// spheres with black outlines, the strategies' debug spheres, lines and text
+// panels, and a small heads-up display.
+#include "schematic_renderer/arena/arena.hpp"
+#include "schematic_renderer/custom_rendering/shape_cache.hpp"
+#include "schematic_renderer/line/line_renderer.hpp"
+#include "schematic_renderer/services.hpp"
+#include "schematic_renderer/sphere/sphere_renderer.hpp"
+
+#include "abstract_renderer/draw_2d/draw_2d.hpp"
+#include "abstract_renderer/renderer.hpp"
+#include "model/client_view.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vistrel::context {
+class Context;
+}
+
+namespace rovanta_schematic_renderer {
+
+class SchematicRenderer final : public rovanta_abstract_renderer::Renderer {
+ public:
+  // Builds its own 2D drawing context, then the arena from the rules' arena,
+  // the sphere and the line drawer; a program that does not compile stops the
+  // program.
+  SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
+                    const rovanta_model::client_view::Rules& rules);
+  // The same from the parts alone (headless tests and benchmarks).
+  SchematicRenderer(Services services, const rovanta_model::client_view::Arena& arena);
+
+  void draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
+            const tessaro::CustomTexts& custom, const rovanta_abstract_renderer::CameraMode& camera_mode,
+            const rovanta_abstract_renderer::PlayerNames& names,
+            const rovanta_abstract_renderer::camera::Camera& camera, double outside_wall_opacity) override;
+  std::string name() const override;
+  std::shared_ptr<vistrel::font::Font> default_font() const override { return services_.font; }
+
+  // One player's panel lines from the text cursor down, moving it 16 pixels
+  // per line.
+  void draw_text(rastel::Framebuffer& framebuffer, std::uint64_t player, const std::vector<std::string>& lines,
+                 float& cursor);
+
+  const custom_rendering::ShapeCache& shape_cache() const { return cache_; }
+
+ private:
+  SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
+                    std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context> draw_2d,
+                    const rovanta_model::client_view::Arena& arena);
+
+  void draw_shapes(rastel::Framebuffer& framebuffer, std::uint64_t player,
+                   const custom_rendering::PlayerShapes& shapes, const CameraUniforms& camera, float& cursor);
+  void draw_hud(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
+                const rovanta_abstract_renderer::CameraMode& camera_mode,
+                const rovanta_abstract_renderer::PlayerNames& names);
+
+  // Kept alive for the services that borrow them; null when built from parts.
+  std::shared_ptr<vistrel::context::Context> context_;
+  std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context> draw_2d_;
+  Services services_;
+  arena::Arena arena_;
+  sphere::SphereRenderer sphere_;
+  line::LineRenderer line_;
+  custom_rendering::ShapeCache cache_;
+};
+
+}  // namespace rovanta_schematic_renderer

@@ -1,0 +1,21 @@
+#pragma once
+// The unit sphere every schematic sphere is drawn from: 21 rings of 20 points,
+// a plain triangle list whose triangles run clockwise seen from outside.
+#include "geom/vec3.hpp"
+#include "rastel/vertex/attribute.hpp"
+
+#include <vector>
+
+namespace rovanta_schematic_renderer::sphere {
+
+struct SphereVertex {
+  geom::Vec3<float> a_pos;
+};
+inline auto vertex_record(rastel::vertex::Tag<SphereVertex>) {
+  return rastel::vertex::record<SphereVertex>(rastel::vertex::field("a_pos", &SphereVertex::a_pos));
+}
+
+// 2400 vertices: 20 bands between neighbouring rings, south pole first.
+std::vector<SphereVertex> unit_sphere_mesh();
+
+}  // namespace rovanta_schematic_renderer::sphere

@@ -1,0 +1,40 @@
+#pragma once
+// Lit spheres of any centre, radius and colour from one static unit-sphere
+// mesh; outlined ones get a black rim of a tenth of the radius.
+#include "schematic_renderer/camera_uniforms.hpp"
+#include "schematic_renderer/services.hpp"
+#include "schematic_renderer/sphere/sphere_mesh.hpp"
+
+#include "color/color.hpp"
+#include "geom/vec3.hpp"
+#include "rastel/framebuffer/framebuffer.hpp"
+#include "rastel/program.hpp"
+#include "rastel/vertex/buffer.hpp"
+
+#include <string_view>
+
+namespace rovanta_schematic_renderer::sphere {
+
+extern const std::string_view program_source;
+
+// The body's share of an outlined sphere's radius; the rest is the rim.
+inline constexpr float outline_body_scale = 0.9f;
+
+// Only a positive, finite radius draws anything.
+bool drawable_radius(float radius);
+
+class SphereRenderer {
+ public:
+  explicit SphereRenderer(const Services& services);
+
+  // The body (front faces culled, so the near outer surface shows) and, when
+  // outlined, the inside of the far half of the full-size sphere in black.
+  void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> centre, float radius, color::Color<float> color,
+            const CameraUniforms& camera, bool outlined) const;
+
+ private:
+  rastel::VertexBuffer<SphereVertex> mesh_;
+  rastel::Program program_;
+};
+
+}  // namespace rovanta_schematic_renderer::sphere

@@ -1,0 +1,268 @@
+// Real pixels of the schematic view through Mesa's software renderer on a
+// headless EGL context: the outlined sphere, the striped arena, a strategy's
+// shapes and panels for each player, the heads-up display in both languages,
+// and the widths and radii that GL cannot take.
+#include "schematic_headless/headless.hpp"
+
+#include "schematic_renderer/schematic_renderer.hpp"
+#include "schematic_renderer/sphere/sphere_renderer.hpp"
+
+#include "model/arena.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+namespace {
+
+using namespace rovanta_schematic_renderer;
+using rovanta_abstract_renderer::camera::Camera;
+namespace camera_mode = rovanta_abstract_renderer::camera_mode;
+namespace render_view = rovanta_model::render_view;
+using Colour = color::Color<float>;
+using schematic_headless::Headless;
+using schematic_headless::Target;
+
+const rovanta_abstract_renderer::PlayerNames names{"Alpha", "Beta"};
+
+// A view with nothing in it: the ball has no size and nobody plays.
+render_view::Game empty_view() {
+  render_view::Game view;
+  view.ticks_per_second = 60;
+  view.scores = {0, 0};
+  return view;
+}
+
+Camera camera_at(geom::Vec3<float> position, float attack_angle, float aspect) {
+  Camera camera;
+  camera.position = position;
+  camera.rotation = 0;
+  camera.attack_angle = attack_angle;
+  camera.aspect = aspect;
+  return camera;
+}
+
+// Looking straight down from high above the middle of the arena.
+Camera from_above(float aspect = 1.0f) { return camera_at({0, 60, 0}, std::numbers::pi_v<float> / 2, aspect); }
+
+// The pixel a world point lands on.
+struct Pixel {
+  std::size_t x, y;
+};
+Pixel project(const Camera& camera, geom::Vec3<float> p, std::size_t w, std::size_t h) {
+  const geom::Vec4<float> clip = camera.projection_matrix() * (camera.view_matrix() * geom::Vec4<float>{p.x, p.y, p.z, 1});
+  return {static_cast<std::size_t>((clip.x / clip.w * 0.5f + 0.5f) * float(w)),
+          static_cast<std::size_t>((clip.y / clip.w * 0.5f + 0.5f) * float(h))};
+}
+
+void expect_colour(const rastel::framebuffer::ColorData& data, Pixel p, Colour expected, const std::string& what,
+                   float tolerance = 0.02f) {
+  const Colour got = data.get_pixel(p.x, p.y);
+  EXPECT_NEAR(got.r, expected.r, tolerance) << what;
+  EXPECT_NEAR(got.g, expected.g, tolerance) << what;
+  EXPECT_NEAR(got.b, expected.b, tolerance) << what;
+}
+
+class SchematicPixels : public testing::Test {
+ protected:
+  Headless headless;
+  const rovanta_model::client_view::Arena arena = rovanta_model::client_view::default_arena();
+};
+
+TEST_F(SchematicPixels, OutlinedSphereHasABodyABlackRimAndLeavesTheBackground) {
+  sphere::SphereRenderer sphere(headless.services());
+  Target target(headless.services().gl, 200, 200);
+  const Colour grey{0.5f, 0.5f, 0.5f, 1};
+  target.clear(grey);
+  // Radius 1 at distance 4: the body (0.9) spans 40 pixels, the rim reaches 44.7.
+  const Camera camera = camera_at({0, 0, 4}, 0, 1);
+  sphere.draw(target.fb(), {0, 0, 0}, 1, {0, 1, 0, 1}, camera.uniforms(), true);
+  const auto data = target.fb().read_color();
+  // The point facing the camera has the light factor of the normal (0, 0, 1).
+  const float light = (-1.0f / std::sqrt(14.0f) * 0.5f + 0.5f) * 0.8f + 0.2f;
+  expect_colour(data, {100, 100}, {0, light, 0, 1}, "body centre");
+  for (const Pixel p : {Pixel{142, 100}, Pixel{58, 100}, Pixel{100, 142}, Pixel{100, 58}}) {
+    expect_colour(data, p, {0, 0, 0, 1}, "rim");
+  }
+  for (const Pixel p : {Pixel{150, 100}, Pixel{100, 49}, Pixel{5, 5}}) expect_colour(data, p, grey, "background");
+}
+
+TEST_F(SchematicPixels, ArenaFromAboveIsAStripedFloorRedOnThePlusZHalf) {
+  SchematicRenderer renderer(headless.services(), arena);
+  Target target(headless.services().gl, 400, 400);
+  const Camera camera = from_above();
+  for (const double opacity : {0.0, 1.0}) {
+    target.clear();
+    renderer.draw(target.fb(), empty_view(), {}, camera_mode::Free{}, names, camera, opacity);
+    const auto data = target.fb().read_color();
+    if (opacity == 0.0) {
+      // A square is dark when exactly one of x and z lies in a band around a multiple of 20.
+      struct Square {
+        float x, z;
+        Colour colour;
+      };
+      const Square squares[] = {
+          {0, 20, {1, 0.5f, 0.5f, 1}},           {0, 10, {0.7f, 0.35f, 0.35f, 1}},
+          {10, 20, {0.7f, 0.35f, 0.35f, 1}},     {10, 10, {1, 0.5f, 0.5f, 1}},
+          {0, -20, {0.5f, 1, 0.5f, 1}},          {0, -10, {0.35f, 0.7f, 0.35f, 1}},
+          {-10, -10, {0.5f, 1, 0.5f, 1}},        {20, -20, {0.5f, 1, 0.5f, 1}},
+      };
+      for (const Square& s : squares) {
+        expect_colour(data, project(camera, {s.x, 0, s.z}, 400, 400), s.colour,
+                      "floor at x " + std::to_string(s.x) + ", z " + std::to_string(s.z));
+      }
+    } else {
+      // Opaque from outside: the ceiling hides the floor, striped in its own colours.
+      expect_colour(data, project(camera, {10, 20, 10}, 400, 400), {0.7f, 0.5f, 0.5f, 1}, "ceiling above +z");
+      expect_colour(data, project(camera, {10, 20, -10}, 400, 400), {0.5f, 0.7f, 0.5f, 1}, "ceiling above -z");
+      expect_colour(data, project(camera, {0, 20, -10}, 400, 400), {0.35f, 0.49f, 0.35f, 1}, "dark ceiling square");
+    }
+  }
+}
+
+TEST_F(SchematicPixels, AStrategysSphereIsMirroredForTheSecondPlayer) {
+  SchematicRenderer renderer(headless.services(), arena);
+  Target target(headless.services().gl, 400, 400);
+  const Camera camera = from_above();
+  const std::string text = R"([{"Sphere": [5, 2, 10, 3, 1, 1, 0, 1]}])";
+  struct Case {
+    std::uint64_t player;
+    float drawn_z;
+  };
+  for (const Case c : {Case{0, 10}, Case{1, -10}}) {
+    SCOPED_TRACE(c.player);
+    target.clear();
+    renderer.draw(target.fb(), empty_view(), {{c.player, text}}, camera_mode::Free{}, names, camera, 0.0);
+    const auto data = target.fb().read_color();
+    // Lit from straight above: light factor 0.2 + 0.8 (3/sqrt(14) / 2 + 1/2), no outline.
+    const float light = (3.0f / std::sqrt(14.0f) * 0.5f + 0.5f) * 0.8f + 0.2f;
+    expect_colour(data, project(camera, {5, 5, c.drawn_z}, 400, 400), {light, light, 0, 1}, "sphere top");
+    const Colour away = data.get_pixel(project(camera, {5, 0, -c.drawn_z}, 400, 400).x,
+                                       project(camera, {5, 0, -c.drawn_z}, 400, 400).y);
+    EXPECT_LT(away.b, 0.1f + std::max(away.r, away.g)) << "no sphere on the other side";
+    EXPECT_FALSE(away.r > 0.8f && away.g > 0.8f) << "no sphere on the other side";
+  }
+}
+
+// Pixels of the colour within the row band [y0, y1) of the left panel column.
+int panel_pixels(const rastel::framebuffer::ColorData& data, std::size_t y0, std::size_t y1, Colour colour) {
+  int count = 0;
+  for (std::size_t y = y0; y < y1; ++y) {
+    for (std::size_t x = 100; x < 400; ++x) {
+      const Colour p = data.get_pixel(x, y);
+      if (std::abs(p.r - colour.r) < 0.05f && std::abs(p.g - colour.g) < 0.05f && std::abs(p.b - colour.b) < 0.05f) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+TEST_F(SchematicPixels, PanelsStackPlayerZeroGreenAboveUnreadableTextRawInRed) {
+  SchematicRenderer renderer(headless.services(), arena);
+  Target target(headless.services().gl, 640, 480);
+  const tessaro::CustomTexts custom = {
+      {0, R"([{"Text": "first line\nsecond line"}])"},
+      {1, R"({"Text": "not in an array"})"},  // shown raw, one line
+  };
+  // A camera underground, looking away: only the panels and the HUD show.
+  const Camera camera = camera_at({0, -500, 0}, -std::numbers::pi_v<float> / 2, 640.0f / 480.0f);
+  renderer.draw(target.fb(), empty_view(), custom, camera_mode::Free{}, names, camera, 0.5);
+  const auto data = target.fb().read_color();
+  const Colour half_green{0, 0.5f, 0, 1}, half_red{0.5f, 0, 0, 1};
+  // The cursor starts 100 pixels below the top and moves 16 per line.
+  EXPECT_GT(panel_pixels(data, 380, 396, half_green), 300) << "player 0, line 1";
+  EXPECT_GT(panel_pixels(data, 364, 380, half_green), 300) << "player 0, line 2";
+  EXPECT_GT(panel_pixels(data, 348, 364, half_red), 300) << "player 1, raw line";
+  EXPECT_EQ(panel_pixels(data, 332, 348, half_red) + panel_pixels(data, 332, 348, half_green), 0) << "nothing below";
+  EXPECT_EQ(panel_pixels(data, 380, 396, half_red), 0);
+  // Lines start at x = 100: nothing of a panel left of it.
+  for (std::size_t y = 350; y < 396; ++y) EXPECT_EQ(data.get_pixel(98, y), (Colour{0, 0, 0, 1}));
+
+  // A paused viewer shows the same stored view frame after frame: each text is read once.
+  for (int frame = 0; frame < 50; ++frame) {
+    renderer.draw(target.fb(), empty_view(), custom, camera_mode::Free{}, names, camera, 0.5);
+  }
+  EXPECT_EQ(renderer.shape_cache().reads(), 2u);
+}
+
+// The columns holding ink of the colour in the row band [y0, y1).
+std::pair<int, int> ink_columns(const rastel::framebuffer::ColorData& data, std::size_t y0, std::size_t y1,
+                                Colour colour) {
+  int first = -1, last = -1;
+  for (std::size_t x = 0; x < data.width; ++x) {
+    for (std::size_t y = y0; y < y1; ++y) {
+      const Colour p = data.get_pixel(x, y);
+      if (std::abs(p.r - colour.r) < 0.3f && std::abs(p.g - colour.g) < 0.3f && std::abs(p.b - colour.b) < 0.3f) {
+        if (first < 0) first = int(x);
+        last = int(x);
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+TEST_F(SchematicPixels, HudTextsInBothLanguages) {
+  SchematicRenderer renderer(headless.services(), arena);
+  Target target(headless.services().gl, 1280, 720);
+  const Camera camera = camera_at({0, -500, 0}, -std::numbers::pi_v<float> / 2, 1280.0f / 720.0f);
+  render_view::Game view = empty_view();
+  view.reset_ticks = 10;  // goal pause, ball at z = 0: player 1 scored
+  struct Case {
+    std::string locale, title, goal, name;
+  };
+  for (const Case& c : {Case{"en", "SCORES", "scored", "schematic"}, Case{"ru", "СЧЁТ", "забил гол", "схематичная"}}) {
+    SCOPED_TRACE(c.locale);
+    headless.locale = c.locale;
+    EXPECT_EQ(renderer.name(), c.name);
+    target.clear({0.5f, 0.5f, 0.5f, 1});
+    renderer.draw(target.fb(), view, {}, camera_mode::Free{}, names, camera, 0.5);
+    const auto data = target.fb().read_color();
+    auto& font = *renderer.default_font();
+    // The title, white, centred on the top edge, as wide as the font measures it.
+    const auto title = ink_columns(data, 688 - 2, 688 + 30, {1, 1, 1, 1});
+    const auto title_box = font.measure(c.title, 32);
+    EXPECT_NEAR(title.second - title.first + 1, title_box.top_right.x - title_box.bottom_left.x, 3);
+    EXPECT_NEAR((title.first + title.second) / 2.0, 640, 3);
+    // The goal text, red, centred below the middle.
+    const auto goal = ink_columns(data, 328 - 6, 328 + 26, {1, 0, 0, 1});
+    const auto goal_box = font.measure(c.goal, 32);
+    EXPECT_NEAR(goal.second - goal.first + 1, goal_box.top_right.x - goal_box.bottom_left.x, 3);
+    EXPECT_NEAR((goal.first + goal.second) / 2.0, 640, 3);
+  }
+}
+
+TEST_F(SchematicPixels, WidthsAndRadiiGLCannotTakeDrawNothingAndRaiseNoError) {
+  SchematicRenderer renderer(headless.services(), arena);
+  Target target(headless.services().gl, 200, 200);
+  const Camera camera = from_above();
+  const auto& raw = headless.services().gl->raw();
+  while (raw.get_error() != GL_NO_ERROR) {
+  }
+  struct Case {
+    std::string text;
+    bool draws;
+  };
+  const Case cases[] = {
+      {R"([{"Line": [-20, 1, 0, 20, 1, 0, 100000, 1, 1, 0, 1]}])", true},  // as wide as the driver allows
+      {R"([{"Line": [-20, 1, 0, 20, 1, 0, 0, 1, 1, 0, 1]}])", false},
+      {R"([{"Line": [-20, 1, 0, 20, 1, 0, -3, 1, 1, 0, 1]}])", false},
+      {R"([{"Sphere": [0, 1, 0, 0, 1, 1, 0, 1]}])", false},
+      {R"([{"Sphere": [0, 1, 0, -2, 1, 1, 0, 1]}])", false},
+      {R"([{"Sphere": [0, 1, 0, 1e39, 1, 1, 0, 1]}])", false},  // infinite
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    target.clear();
+    renderer.draw(target.fb(), empty_view(), {{0, c.text}}, camera_mode::Free{}, names, camera, 0.0);
+    EXPECT_EQ(raw.get_error(), static_cast<GLenum>(GL_NO_ERROR));
+    const auto p = target.fb().read_color().get_pixel(100, 100);
+    EXPECT_EQ(p.r > 0.9f && p.g > 0.9f && p.b < 0.1f, c.draws);
+  }
+}
+
+}  // namespace
