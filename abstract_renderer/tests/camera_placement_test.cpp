@@ -57,7 +57,9 @@ TEST(CameraPlacement, EachModePutsTheCameraWhereItBelongs) {
     place(camera, c.mode, v, rovanta_model::client_view::default_arena(), c.look_at_ball);
     expect_near(camera.position, c.position, c.what);
     EXPECT_EQ(camera.distance, c.distance) << c.what;
-    if (c.attack_angle) EXPECT_NEAR(camera.attack_angle, *c.attack_angle, 1e-5) << c.what;
+    if (c.attack_angle) {
+      EXPECT_NEAR(camera.attack_angle, *c.attack_angle, 1e-5) << c.what;
+    }
     EXPECT_TRUE(std::isfinite(camera.rotation) && std::isfinite(camera.attack_angle)) << c.what;
   }
 }

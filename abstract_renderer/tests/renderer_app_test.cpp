@@ -39,11 +39,11 @@ class Viewer : public testing::Test {
   void write_save(const std::string& text) const { std::ofstream(dir / "save.json") << text; }
 
   struct Options {
-    std::optional<CameraMode> mode;
+    std::optional<CameraMode> mode{};
     bool paused = false;
     std::uint64_t start_tick = 0;
     bool no_countdown = false;
-    std::optional<KeyboardSlot> keyboard;
+    std::optional<KeyboardSlot> keyboard{};
     rovanta_model::render_view::Game first = view(0);
   };
 

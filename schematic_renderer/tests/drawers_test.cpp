@@ -95,8 +95,11 @@ TEST(ArenaMeshData, SixMeshesOfTheTwoHalvesInDrawingOrder) {
     ASSERT_GT(meshes[i].vertices.size(), 0u);
     for (const auto& v : meshes[i].vertices) {
       // The generated half holds z >= 0, its mirror z <= 0.
-      if (i % 2 == 0) EXPECT_GE(v.a_pos.z, 0.0f);
-      if (i % 2 == 1) EXPECT_LE(v.a_pos.z, 0.0f);
+      if (i % 2 == 0) {
+        EXPECT_GE(v.a_pos.z, 0.0f);
+      } else {
+        EXPECT_LE(v.a_pos.z, 0.0f);
+      }
     }
   }
 }

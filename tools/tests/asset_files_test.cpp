@@ -91,7 +91,9 @@ TEST(AssetImages, DecodeWithTheirSizesAndRepeatTexturesArePowersOfTwo) {
     EXPECT_EQ(image->width, c.width);
     EXPECT_EQ(image->height, c.height);
     ASSERT_EQ(image->pixels.size(), std::size_t{c.width} * c.height * 4);
-    if (c.repeat) EXPECT_TRUE(power_of_two(image->width) && power_of_two(image->height));
+    if (c.repeat) {
+      EXPECT_TRUE(power_of_two(image->width) && power_of_two(image->height));
+    }
     bool clear = false;
     bool opaque = false;
     for (std::size_t i = 3; i < image->pixels.size(); i += 4) {
