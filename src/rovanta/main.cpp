@@ -6,6 +6,7 @@
 #include "prelude/file.hpp"
 #include "rovanta/opt.hpp"
 #include "rovanta/player_spec.hpp"
+#include "rovanta/windowed.hpp"
 #include "tessaro/run.hpp"
 #include "vistrel/logger.hpp"
 
@@ -69,6 +70,7 @@ int main(int argc, const char* const* argv) {
 
   rovanta_model::Options options = model_options(opt);
   StartupState state(options);
+  state.replay = opt.replay.has_value();
   state.dump_files[0] = create_named(opt.player_1_dump, "Failed to create dump file");
   state.dump_files[1] = create_named(opt.player_2_dump, "Failed to create dump file");
   state.tl_files[0] = create_named(opt.player_1_tl, "Failed to create tl file");
@@ -86,7 +88,8 @@ int main(int argc, const char* const* argv) {
     tessaro::run<Game>(std::move(options), std::move(log_file), std::move(results_file), std::move(players));
     return 0;
   }
-  logging::fatal("The window is not available in this build yet: start with --noshow to play headless");
+  run_windowed(opt, WindowedStart{std::move(options), std::move(log_file), std::move(results_file), std::move(players),
+                                  std::move(state.keyboard), state.camera_follow_robot});
 }
 
 }  // namespace rovanta

@@ -2,6 +2,7 @@
 
 #include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
+#include "logging/log.hpp"
 #include "rovanta/opt.hpp"
 #include "rovanta/strategies/strategy.hpp"
 #include "tessaro/player/empty_player.hpp"
@@ -21,14 +22,29 @@ using tessaro::player::BoxedPlayer;
 constexpr std::string_view tcp_prefix = "tcp-";
 constexpr std::string_view strict_suffix = "-strict";
 
+BoxedPlayer<Game> build_tcp_connection(std::uint16_t port, std::optional<prelude::File> dump, double timeout,
+                                       bool replay) {
+  using tessaro::player::tcp::Listener;
+  using tessaro::player::tcp::TcpPlayer;
+  std::optional<Listener> listener;
+  if (!replay) {
+    listener.emplace(Listener::bind(port));
+  } else if (auto bound = Listener::try_bind(port)) {
+    listener.emplace(std::move(*bound));
+  } else {
+    logging::warn("{}; the replay does not need the player", bound.error());
+    return std::make_unique<tessaro::player::EmptyPlayer<Game>>();
+  }
+  return std::make_unique<tessaro::player::failable::FailablePlayer<Game, BoxedPlayer<Game>>>(
+      std::make_unique<TcpPlayer<Game>>(std::move(*listener), std::move(dump), std::chrono::duration<double>(timeout)));
+}
+
 BoxedPlayer<Game> build_tcp_player(std::uint64_t player_index, std::string_view spec, StartupState& state) {
   std::optional<prelude::File> dump = std::exchange(state.dump_files[player_index], std::nullopt);
   const auto tcp = parse_tcp_spec(spec);
   if (!tcp) logging::fatal("Invalid port in player specification " + logging::debug_quoted(spec), tcp.error());
   const double timeout = tcp->strict ? strict_reply_timeout_seconds : relaxed_reply_timeout_seconds;
-  BoxedPlayer<Game> player = std::make_unique<tessaro::player::failable::FailablePlayer<Game, BoxedPlayer<Game>>>(
-      std::make_unique<tessaro::player::tcp::TcpPlayer<Game>>(tcp->port, std::move(dump),
-                                                               std::chrono::duration<double>(timeout)));
+  BoxedPlayer<Game> player = build_tcp_connection(tcp->port, std::move(dump), timeout, state.replay);
   if (!tcp->strict) return player;
   return std::make_unique<tessaro::player::time_limit::TimeLimitedPlayer<Game, BoxedPlayer<Game>>>(
       std::move(player), strict_time_limit_seconds(state.options.max_tick_count),

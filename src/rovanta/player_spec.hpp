@@ -29,6 +29,9 @@ struct StartupState {
   // Created from "p1-dump"/"p2-dump" and "p1-tl"/"p2-tl"; a TCP player takes its own.
   std::array<std::optional<prelude::File>, 2> dump_files;
   std::array<std::optional<prelude::File>, 2> tl_files;
+  // A replay releases the players unused: a TCP port that cannot be bound (say,
+  // another instance is playing a match on it) is then only a warning.
+  bool replay = false;
   std::optional<KeyboardSlot> keyboard;
   // The robot the viewer's camera follows at first (a keyboard player's first robot).
   std::optional<std::uint64_t> camera_follow_robot;

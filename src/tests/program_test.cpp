@@ -287,7 +287,6 @@ TEST_F(Program, CommandLineStatuses) {
       {{"--noshow", "--p1", "empty", "--p2", "Helper"}, 101, "", "Unknown player specification \"Helper\""},
       {{"--noshow", "--p1", "tcp-70000"}, 101, "", "number too large to fit in target type"},
       {{"--noshow", "--p1", "tcp-" + port, "--p2", "tcp-" + port}, 101, "", "Failed to listen port: "},
-      {{"--p1", "empty", "--p2", "empty"}, 101, "", "--noshow"},
   };
   for (const Case& c : cases) {
     const auto outcome = rovanta(c.args);

@@ -5,7 +5,9 @@
 #include "prelude/file.hpp"
 #include "tessaro/game.hpp"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,10 @@ constexpr auto json_record(json::Tag<RenderView>) {
 struct Journal {
   std::vector<tessaro::TickActions<Action>> ticks;
   bool results_written = false;
+  // Ticks processed so far; read by another thread while a match runs.
+  std::atomic<std::uint64_t> processed{0};
+  // Called by write_results before it writes.
+  std::function<void()> before_results;
 };
 
 struct Options {
@@ -82,9 +88,11 @@ struct Game {
     }
     options.journal->ticks.push_back(std::move(actions));
     ++current_tick;
+    ++options.journal->processed;
   }
   bool is_finished() const { return current_tick >= options.ticks; }
   void write_results(prelude::File file) const {
+    if (options.journal->before_results) options.journal->before_results();
     options.journal->results_written = true;
     (void)file.write_all("total " + std::to_string(static_cast<int>(total)) + "\n");
   }

@@ -45,31 +45,38 @@ std::optional<std::string> Socket::send_all(std::string_view bytes) const {
   return std::nullopt;
 }
 
-Listener Listener::bind(std::uint16_t port) {
+std::expected<Listener, std::string> Listener::try_bind(std::uint16_t port) {
+  const auto failed = [](std::string_view message) {
+    return std::unexpected(std::string(message) + ": " + prelude::os_error_text(errno));
+  };
   Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!socket.is_open()) logging::fatal("Failed to listen port", prelude::os_error_text(errno));
+  if (!socket.is_open()) return failed("Failed to listen port");
   // A runner restarted right after a match can bind the same port at once.
   const int yes = 1;
-  if (::setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0) {
-    logging::fatal("Failed to listen port", prelude::os_error_text(errno));
-  }
+  if (::setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0) return failed("Failed to listen port");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(socket.fd(), SOMAXCONN) != 0) {
-    logging::fatal("Failed to listen port", prelude::os_error_text(errno));
+    return failed("Failed to listen port");
   }
   socklen_t length = sizeof address;
   if (::getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    logging::fatal("Failed to listen port", prelude::os_error_text(errno));
+    return failed("Failed to listen port");
   }
   const int flags = ::fcntl(socket.fd(), F_GETFL);
   if (flags < 0 || ::fcntl(socket.fd(), F_SETFL, flags | O_NONBLOCK) != 0) {
-    logging::fatal("Failed to set non-blocking mode", prelude::os_error_text(errno));
+    return failed("Failed to set non-blocking mode");
   }
   return Listener(std::move(socket), ntohs(address.sin_port));
+}
+
+Listener Listener::bind(std::uint16_t port) {
+  auto listener = try_bind(port);
+  if (!listener) logging::fatal(listener.error());
+  return std::move(*listener);
 }
 
 std::optional<Socket> Listener::try_accept() const {

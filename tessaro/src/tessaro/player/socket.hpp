@@ -1,6 +1,7 @@
 #pragma once
 // Owned POSIX socket handles for the TCP strategy player.
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ class Listener {
  public:
   // Binds and listens; any failure ends the thread ("Failed to listen port", ...).
   static Listener bind(std::uint16_t port);
+  // The same with the failure as a value: the message, ": " and the system's text.
+  static std::expected<Listener, std::string> try_bind(std::uint16_t port);
 
   // The port actually bound (the one asked for, or the one the system chose for 0).
   std::uint16_t port() const { return port_; }

@@ -38,10 +38,15 @@ class TcpPlayer final : public Player<G> {
   // ends the thread ("Failed to listen port").
   TcpPlayer(std::uint16_t port, std::optional<prelude::File> dump, Duration reply_timeout,
             AcceptPolicy accept = {}, std::size_t reply_limit = stream::default_reply_limit)
+      : TcpPlayer(Listener::bind(port), std::move(dump), reply_timeout, accept, reply_limit) {}
+
+  // Over a port already bound (see `Listener::try_bind`).
+  TcpPlayer(Listener listener, std::optional<prelude::File> dump, Duration reply_timeout, AcceptPolicy accept = {},
+            std::size_t reply_limit = stream::default_reply_limit)
       : reply_timeout_(reply_timeout),
         accept_(accept),
         reply_limit_(reply_limit),
-        listener_(Listener::bind(port)),
+        listener_(std::move(listener)),
         dump_(std::move(dump)),
         port_(listener_->port()) {
     logging::info("Waiting for client on port {}", port_);

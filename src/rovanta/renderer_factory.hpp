@@ -1,0 +1,103 @@
+#pragma once
+// The seam between the program and its viewer: the asset sets the viewer and
+// the views load, the progress screen shown while they load, and the renderer
+// factory that builds the viewer once the rules and the first view are known
+// (by the live game before its game thread starts, by the replay when it has
+// read the first view).
+//
+// Until the viewer and the two views are built, this file pair holds stand-ins
+// for them: a viewer that keeps the views and shows the tick it plays, the
+// engine's default loading screen, and empty asset sets. Every other file of
+// the program reaches the viewer only through the names declared here.
+#include "model/client_view.hpp"
+#include "model/game.hpp"
+#include "model/render_view.hpp"
+#include "rovanta/player_spec.hpp"
+#include "tessaro/game_renderer.hpp"
+
+#include "vistrel/app.hpp"
+#include "vistrel/asset/record.hpp"
+#include "vistrel/context.hpp"
+#include "vistrel/loading_screen/default_screen.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rovanta::startup {
+
+using Game = rovanta_model::Game;
+
+// The viewer's button images (the renderer core's asset set).
+using UiAssets = vistrel::asset::Nothing;
+// The 3D view's asset set.
+using FancyAssets = vistrel::asset::Nothing;
+// The images of the progress screen, loaded first.
+using LoadingScreenAssets = vistrel::asset::Nothing;
+// The screen shown while the application's assets load.
+using ProgressScreen = vistrel::loading_screen::DefaultLoadingScreen;
+
+std::unique_ptr<ProgressScreen> build_progress_screen(const std::shared_ptr<vistrel::context::Context>& context,
+                                                      LoadingScreenAssets images);
+
+// Stands in for the viewer: keeps every view, plays them at 60 views a second
+// from the fast-forward tick, and draws the tick it plays as text.
+class StandInViewer final : public vistrel::app::App, public tessaro::GameRenderer<Game> {
+ public:
+  static constexpr double views_per_second = 60.0;
+
+  StandInViewer(std::shared_ptr<vistrel::context::Context> context, std::uint64_t start_tick);
+
+  void update(double delta_time) override;
+  void draw(rastel::Framebuffer& framebuffer) override;
+  void add_view(std::pair<rovanta_model::render_view::Game, tessaro::CustomTexts> view) override;
+  bool need_processing() const override;
+
+  double position() const { return position_; }
+  std::size_t view_count() const { return views_.size(); }
+
+ private:
+  std::shared_ptr<vistrel::context::Context> context_;
+  std::vector<rovanta_model::render_view::Game> views_;
+  double position_;
+};
+
+// The viewer the applications build.
+using Viewer = StandInViewer;
+
+// The viewer's part of the start-up state: what the command line and the
+// player specifications say about the viewer.
+struct ViewerSettings {
+  std::shared_ptr<vistrel::context::Context> context;
+  std::optional<std::string> export_arena;
+  std::optional<KeyboardSlot> keyboard;
+  // Display names, player index 0 first.
+  std::array<std::string, 2> names;
+  // The robot the camera follows at first (camera mode Follow); none lets the viewer choose.
+  std::optional<std::uint64_t> follow_robot;
+  std::optional<std::uint64_t> fast_forward;
+  bool start_paused = false;
+  bool no_countdown = false;
+};
+
+// Builds the viewer, once: the 3D view, the optional arena export, the
+// schematic view and the viewer over both.
+class RendererFactory {
+ public:
+  RendererFactory(ViewerSettings settings, UiAssets ui, FancyAssets fancy)
+      : settings_(std::move(settings)), ui_(std::move(ui)), fancy_(std::move(fancy)) {}
+
+  std::unique_ptr<Viewer> operator()(const rovanta_model::client_view::Rules& rules,
+                                     const rovanta_model::render_view::Game& first_view);
+
+ private:
+  ViewerSettings settings_;
+  std::optional<UiAssets> ui_;
+  std::optional<FancyAssets> fancy_;
+};
+
+}  // namespace rovanta::startup

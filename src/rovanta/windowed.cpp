@@ -1,0 +1,105 @@
+#include "rovanta/windowed.hpp"
+
+#include "rovanta/app_assets.hpp"
+#include "rovanta/renderer_factory.hpp"
+#include "tessaro/app/game/game_app.hpp"
+#include "tessaro/app/replay/replay_app.hpp"
+#include "tessaro/run.hpp"
+
+#include "vistrel/context.hpp"
+#include "vistrel/loading_screen/loading_screen.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+namespace rovanta {
+namespace startup {
+namespace {
+
+// Everything that travels from step to step of the start-up, moved, never copied.
+struct State {
+  std::optional<std::string> replay;
+  MatchParts match;
+  ViewerSettings viewer;
+};
+
+std::unique_ptr<vistrel::app::App> build_app(State state, Assets assets) {
+  RendererFactory factory(std::move(state.viewer), std::move(assets.ui), std::move(assets.fancy));
+  if (state.replay) {
+    release_for_replay(std::move(state.match));
+    return std::make_unique<tessaro::app::replay::ReplayApp<Game, Viewer, RendererFactory>>(*state.replay,
+                                                                                          std::move(factory));
+  }
+  MatchParts& match = state.match;
+  return std::make_unique<tessaro::app::game::GameApp<Game, Viewer>>(
+      std::move(match.options), std::move(match.log_file), std::move(match.results_file), std::move(match.players),
+      std::move(factory));
+}
+
+vistrel::loading_screen::ScreenParts<ProgressScreen, Assets> build_loading_screen(State state,
+                                                                                  LoadingScreenAssets images) {
+  auto screen = build_progress_screen(state.viewer.context, std::move(images));
+  auto pending = Assets::load_from(state.viewer.context->default_asset_manager(), ".");
+  return {std::move(pending),
+          [state = std::move(state)](Assets assets) mutable { return build_app(std::move(state), std::move(assets)); },
+          std::move(screen)};
+}
+
+// After the window closes the process ends here, at once, without running
+// static destructors: a game thread may still be inside a strategy's call
+// (up to its reply timeout), and exchange, texture and font threads may be
+// running too; destroying the logger or thread-local state under them would
+// race. What must be on disk is there already: the live game wrote out its
+// log's whole lines when the window closed, and the results and time-used
+// files exist only when the match ended, written by the game thread before it
+// ended.
+[[noreturn]] void end_process() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+}  // namespace
+
+std::array<std::string, 2> display_names(const std::optional<std::string>& player_1_name,
+                                         const std::optional<std::string>& player_2_name, const std::string& locale) {
+  const bool russian = locale == "ru";
+  return {player_1_name.value_or(russian ? "Игрок 1" : "Player 1"),
+          player_2_name.value_or(russian ? "Игрок 2" : "Player 2")};
+}
+
+void release_for_replay(MatchParts match) {
+  tessaro::release_players(match.players);
+  // The log and results files close unwritten with `match`.
+}
+
+}  // namespace startup
+
+void run_windowed(const Opt& opt, WindowedStart start) {
+  using namespace startup;
+  vistrel::context::ContextOptions context_options;
+  context_options.title = "Rovanta";
+  context_options.vsync = opt.vsync;
+  std::shared_ptr<vistrel::context::Context> context = vistrel::context::Context::create(context_options);
+  if (opt.locale) context->set_locale(*opt.locale);
+
+  State state{opt.replay,
+              MatchParts{std::move(start.options), std::move(start.log_file), std::move(start.results_file),
+                         std::move(start.players)},
+              ViewerSettings{context, opt.export_arena, std::move(start.keyboard),
+                             display_names(opt.player_1_name, opt.player_2_name, context->locale()),
+                             start.follow_robot, opt.fast_forward, opt.start_paused, opt.no_countdown}};
+
+  using Screen = vistrel::loading_screen::LoadingScreen<LoadingScreenAssets, ProgressScreen, Assets>;
+  auto loading = std::make_unique<Screen>(
+      context, [state = std::move(state)](LoadingScreenAssets images) mutable {
+        return build_loading_screen(std::move(state), std::move(images));
+      });
+  // Returns when the window is asked to close, with the application destroyed
+  // (a live game has then stopped its game thread or let it go).
+  vistrel::context::run(context, std::move(loading));
+  end_process();
+}
+
+}  // namespace rovanta

@@ -1,0 +1,54 @@
+#pragma once
+// The windowed start-up: the window, the language and the display names, the
+// loading screen while the viewer's assets load, then the live game or the
+// replay until the window closes.
+#include "model/game.hpp"
+#include "prelude/file.hpp"
+#include "rovanta/opt.hpp"
+#include "rovanta/player_spec.hpp"
+#include "tessaro/player/player.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rovanta {
+
+// What the program entry has prepared, in every mode, before the mode is known.
+struct WindowedStart {
+  rovanta_model::Options options;
+  std::optional<prelude::File> log_file;
+  std::optional<prelude::File> results_file;
+  std::vector<tessaro::player::BoxedPlayer<rovanta_model::Game>> players;
+  std::optional<KeyboardSlot> keyboard;
+  std::optional<std::uint64_t> follow_robot;
+};
+
+// Runs until the window is asked to close, then ends the process with status 0
+// (failures on the way end it with 101). Never returns: see windowed.cpp.
+[[noreturn]] void run_windowed(const Opt& opt, WindowedStart start);
+
+namespace startup {
+
+// The names the viewer shows: the given ones, else the language's defaults
+// ("Игрок 1"/"Игрок 2" for exactly "ru", "Player 1"/"Player 2" otherwise).
+std::array<std::string, 2> display_names(const std::optional<std::string>& player_1_name,
+                                         const std::optional<std::string>& player_2_name, const std::string& locale);
+
+// The match's part of the start-up state.
+struct MatchParts {
+  rovanta_model::Options options;
+  std::optional<prelude::File> log_file;
+  std::optional<prelude::File> results_file;
+  std::vector<tessaro::player::BoxedPlayer<rovanta_model::Game>> players;
+};
+
+// A replay plays no match: the players are released (a time-limited player
+// writes its time-used file, a TCP player closes its port) and the log and
+// results files are closed with nothing written.
+void release_for_replay(MatchParts match);
+
+}  // namespace startup
+}  // namespace rovanta

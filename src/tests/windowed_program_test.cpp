@@ -1,0 +1,208 @@
+// The program with a real window, from its command line: a live match and the
+// replay of its log, each running for a while and then asked to close the way
+// a desktop does (SIGTERM becomes the window's quit request). Needs an X
+// display (xvfb-run); skipped without one.
+#include "json/json.hpp"
+#include "model/client_view.hpp"
+#include "model/render_view.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Ended {
+  int status = -1;
+  std::chrono::steady_clock::duration after_signal{};
+};
+
+class Program {
+ public:
+  Program(std::vector<std::string> args, const fs::path& dir) : out_(dir / "out.txt"), err_(dir / "err.txt") {
+    args.insert(args.begin(), ROVANTA_BINARY);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, "ROVANTA_SOURCE_DIR=", 19) != 0) env.push_back(*entry);
+    }
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  bool running() {
+    if (raw_) return false;
+    int raw = 0;
+    if (::waitpid(pid_, &raw, WNOHANG) == 0) return true;
+    raw_ = raw;
+    return false;
+  }
+
+  // Asks the window to close; waits (bounded against a hang) for the end.
+  Ended close() {
+    const auto sent = std::chrono::steady_clock::now();
+    if (running()) ::kill(pid_, SIGTERM);
+    while (running()) {
+      if (std::chrono::steady_clock::now() - sent > 20s) {
+        ::kill(pid_, SIGKILL);
+        int raw = 0;
+        ::waitpid(pid_, &raw, 0);
+        raw_ = raw;
+        break;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return Ended{WIFEXITED(*raw_) ? WEXITSTATUS(*raw_) : 128 + WTERMSIG(*raw_), std::chrono::steady_clock::now() - sent};
+  }
+
+  std::string out() const { return read_file(out_); }
+  std::string err() const { return read_file(err_); }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> raw_;
+  fs::path out_, err_;
+};
+
+// Holds a loopback port, as another instance playing a match would.
+class PortHolder {
+ public:
+  PortHolder() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::listen(fd_, 1);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~PortHolder() { ::close(fd_); }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+// A log cut by a close: the rules, then views of consecutive ticks from 0, each on a whole line.
+std::size_t check_whole_log(const fs::path& path) {
+  const std::string text = read_file(path);
+  EXPECT_FALSE(text.empty());
+  if (text.empty()) return 0;
+  EXPECT_EQ(text.back(), '\n');
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_TRUE(json::from_string<rovanta_model::client_view::Rules>(line).has_value()) << line;
+  std::size_t views = 0;
+  while (std::getline(in, line)) {
+    auto view = json::from_string<rovanta_model::render_view::Game>(line);
+    EXPECT_TRUE(view.has_value()) << "line " << views + 2;
+    if (!view) break;
+    EXPECT_EQ(view->current_tick, views);
+    ++views;
+  }
+  return views;
+}
+
+class Windowed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+    dir_ = fs::temp_directory_path() /
+           ("rovanta-windowed-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
+  // The live match, closed long before its end.
+  {
+    fs::create_directories(dir_ / "live");
+    Program live({"--p1", "helper", "--p2", "go_to_ball", "--log-file", path("game.log"), "--results-file",
+                  path("results.txt"), "--p2-tl", path("p2.tl")},
+                 dir_ / "live");
+    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(live.running()) << live.err();
+    const Ended ended = live.close();
+    EXPECT_EQ(ended.status, 0) << live.err();
+    EXPECT_LT(ended.after_signal, 5s);
+    EXPECT_EQ(live.err(), "");
+  }
+  const std::size_t views = check_whole_log(dir_ / "game.log");
+  EXPECT_GT(views, 30u);  // it played for a few seconds at viewing speed
+  EXPECT_EQ(read_file(dir_ / "results.txt"), "");
+  EXPECT_EQ(read_file(dir_ / "p2.tl"), "");
+
+  // Its replay, while another program holds the first player's port.
+  PortHolder other;
+  fs::create_directories(dir_ / "replay");
+  Program replay({"--replay", path("game.log"), "--p1", "tcp-" + std::to_string(other.port()) + "-strict", "--p1-tl",
+                  path("p1.tl"), "--log-file", path("untouched.log")},
+                 dir_ / "replay");
+  std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(replay.running()) << replay.err();
+  const Ended ended = replay.close();
+  EXPECT_EQ(ended.status, 0) << replay.err();
+  EXPECT_EQ(replay.err(), "");
+  EXPECT_NE(replay.out().find("WARN - Failed to listen port: "), std::string::npos) << replay.out();
+  EXPECT_EQ(read_file(dir_ / "p1.tl"), "0\n");
+  EXPECT_EQ(read_file(dir_ / "untouched.log"), "");
+  EXPECT_EQ(check_whole_log(dir_ / "game.log"), views);  // the replay only reads
+}
+
+TEST_F(Windowed, ReplayOfAMissingLogEndsWithItsMessage) {
+  Program replay({"--replay", path("absent.log"), "--p1", "empty"}, dir_);
+  for (int i = 0; i < 2000 && replay.running(); ++i) std::this_thread::sleep_for(5ms);
+  const Ended ended = replay.close();
+  EXPECT_EQ(ended.status, 101);
+  EXPECT_TRUE(replay.err().starts_with("Failed to open file: ")) << replay.err();
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "tessaro/app/replay/replay_app.hpp"
+
+#include "fake_game.hpp"
+#include "scripted_viewer.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Factory = decltype(fake::viewer_factory(nullptr));
+using Replay = tessaro::app::replay::ReplayApp<fake::Game, fake::ScriptedViewer, Factory>;
+
+constexpr double frame = 1.0 / 60.0;
+const std::string rules_line = R"({"seed":7,"max_tick_count":100})";
+
+std::string view_line(std::uint64_t tick) {
+  return R"({"current_tick":)" + std::to_string(tick) + R"(,"total":0.5})";
+}
+
+void append(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << text;
+}
+
+// Counts what each frame added to the viewer.
+std::size_t frame_views(Replay& replay, const fake::Screen& screen) {
+  const std::size_t before = screen.views.size();
+  replay.update(frame);
+  return screen.views.size() - before;
+}
+
+TEST(ReplayApp, ReadsAtMost32LinesAFrameTheRulesLineIncluded) {
+  test_support::ScratchDir dir;
+  std::string log = rules_line + "\n";
+  for (std::uint64_t tick = 0; tick < 100; ++tick) log += view_line(tick) + "\n";
+  append(dir / "game.log", log);
+  auto screen = std::make_shared<fake::Screen>();
+  Replay replay((dir / "game.log").string(), fake::viewer_factory(screen));
+
+  std::vector<std::size_t> per_frame;
+  for (int i = 0; i < 6; ++i) per_frame.push_back(frame_views(replay, *screen));
+  EXPECT_EQ(per_frame, (std::vector<std::size_t>{31, 32, 32, 5, 0, 0}));
+  EXPECT_EQ(screen->built, 1);
+  EXPECT_EQ(screen->rules.max_tick_count, 100);
+  ASSERT_EQ(screen->views.size(), 100u);
+  for (std::uint64_t tick = 0; tick < 100; ++tick) {
+    EXPECT_EQ(screen->views[tick].current_tick, tick);
+    EXPECT_TRUE(screen->customs[tick].empty());
+  }
+}
+
+// A log still being written: each frame sees what the file holds, never half a line.
+TEST(ReplayApp, FollowsALogAsItGrows) {
+  test_support::ScratchDir dir;
+  const auto path = dir / "game.log";
+  append(path, "");
+  auto screen = std::make_shared<fake::Screen>();
+  Replay replay(path.string(), fake::viewer_factory(screen));
+
+  struct Step {
+    std::string appended;
+    bool has_viewer;
+    std::size_t views;
+  };
+  const std::string second = view_line(1);
+  const std::vector<Step> steps = {
+      {"", false, 0},                                        // empty file: nothing, no failure
+      {rules_line + "\n", false, 0},                         // rules only: still waiting
+      {view_line(0).substr(0, 10), false, 0},                // half a view line is held back
+      {view_line(0).substr(10) + "\n", true, 1},             // its end arrives: the viewer is built
+      {second.substr(0, 5), true, 1},
+      {second.substr(5) + "\n" + view_line(2) + "\n", true, 3},
+  };
+  for (const Step& step : steps) {
+    append(path, step.appended);
+    replay.update(frame);
+    replay.update(frame);
+    EXPECT_EQ(replay.has_viewer(), step.has_viewer) << step.appended;
+    EXPECT_EQ(screen->views.size(), step.views) << step.appended;
+  }
+  EXPECT_EQ(screen->built, 1);
+}
+
+struct BadLog {
+  const char* name;
+  std::string text;
+  std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadLog& c) { return out << c.name; }
+
+class ReplayAppBadLog : public ::testing::TestWithParam<BadLog> {};
+
+TEST_P(ReplayAppBadLog, EndsTheProgramWithTheMessage) {
+  test_support::ScratchDir dir;
+  append(dir / "game.log", GetParam().text);
+  auto screen = std::make_shared<fake::Screen>();
+  Replay replay((dir / "game.log").string(), fake::viewer_factory(screen));
+  EXPECT_EXIT(
+      for (int i = 0; i < 3; ++i) replay.update(frame), ::testing::ExitedWithCode(101), "^" + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReplayAppBadLog,
+    ::testing::Values(BadLog{"first_line_a_view", view_line(0) + "\n", "Failed to parse rules: "},
+                      BadLog{"blank_view_line", rules_line + "\n" + view_line(0) + "\n\n", "Failed to parse view: "},
+                      BadLog{"garbage_first_view", rules_line + "\n{\"current_tick\":\n", "Failed to parse view: "},
+                      BadLog{"invalid_utf8", rules_line + "\n\xff\xfe\n", "Failed to read another line: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplayApp, MissingFileEndsTheProgram) {
+  test_support::ScratchDir dir;
+  auto screen = std::make_shared<fake::Screen>();
+  EXPECT_EXIT(Replay((dir / "absent.log").string(), fake::viewer_factory(screen)), ::testing::ExitedWithCode(101),
+              "^Failed to open file: ");
+}
+
+}  // namespace
