@@ -5,10 +5,6 @@
 // (by the live game before its game thread starts, by the replay when it has
 // read the first view).
 //
-// Until the viewer and the two views are built, this file pair holds stand-ins
-// for them: a viewer that keeps the views and shows the tick it plays, the
-// engine's default loading screen, and empty asset sets. Every other file of
-// the program reaches the viewer only through the names declared here.
 #include "model/client_view.hpp"
 #include "model/game.hpp"
 #include "model/render_view.hpp"
@@ -19,6 +15,8 @@
 #include "vistrel/asset/record.hpp"
 #include "vistrel/context.hpp"
 #include "vistrel/loading_screen/default_screen.hpp"
+#include "abstract_renderer/assets.hpp"
+#include "abstract_renderer/renderer_app.hpp"
 
 #include <array>
 #include <cstdint>
@@ -33,7 +31,7 @@ namespace rovanta::startup {
 using Game = rovanta_model::Game;
 
 // The viewer's button images (the renderer core's asset set).
-using UiAssets = vistrel::asset::Nothing;
+using UiAssets = rovanta_abstract_renderer::Assets;
 // The 3D view's asset set.
 using FancyAssets = vistrel::asset::Nothing;
 // The images of the progress screen, loaded first.
@@ -44,30 +42,8 @@ using ProgressScreen = vistrel::loading_screen::DefaultLoadingScreen;
 std::unique_ptr<ProgressScreen> build_progress_screen(const std::shared_ptr<vistrel::context::Context>& context,
                                                       LoadingScreenAssets images);
 
-// Stands in for the viewer: keeps every view, plays them at 60 views a second
-// from the fast-forward tick, and draws the tick it plays as text.
-class StandInViewer final : public vistrel::app::App, public tessaro::GameRenderer<Game> {
- public:
-  static constexpr double views_per_second = 60.0;
-
-  StandInViewer(std::shared_ptr<vistrel::context::Context> context, std::uint64_t start_tick);
-
-  void update(double delta_time) override;
-  void draw(rastel::Framebuffer& framebuffer) override;
-  void add_view(std::pair<rovanta_model::render_view::Game, tessaro::CustomTexts> view) override;
-  bool need_processing() const override;
-
-  double position() const { return position_; }
-  std::size_t view_count() const { return views_.size(); }
-
- private:
-  std::shared_ptr<vistrel::context::Context> context_;
-  std::vector<rovanta_model::render_view::Game> views_;
-  double position_;
-};
-
 // The viewer the applications build.
-using Viewer = StandInViewer;
+using Viewer = rovanta_abstract_renderer::RendererApp;
 
 // The viewer's part of the start-up state: what the command line and the
 // player specifications say about the viewer.

@@ -231,27 +231,4 @@ TEST_F(ReplayStart, APortHeldByAnotherProgramStillEndsALiveGame) {
               "^Failed to listen port: ");
 }
 
-// --- The viewer stand-in: it plays views without a window ---
-
-TEST(StandInViewer, PlaysToTheNewestViewThenAsksForMoreEvenWithoutTicksPerSecond) {
-  rovanta::startup::StandInViewer viewer(nullptr, 0);
-  rovanta_model::render_view::Game view;
-  view.ticks_per_second = 0;  // a log may say anything
-  viewer.add_view({view, {}});
-  EXPECT_FALSE(viewer.need_processing());
-  viewer.update(0.5 / 60.0);
-  EXPECT_FALSE(viewer.need_processing());
-  viewer.update(1.0 / 60.0);
-  EXPECT_TRUE(viewer.need_processing());
-  EXPECT_DOUBLE_EQ(viewer.position(), 1.0);  // never past the newest view
-  viewer.add_view({view, {}});
-  EXPECT_FALSE(viewer.need_processing());
-
-  // A fast-forward tick beyond the stored views is limited on the first update.
-  rovanta::startup::StandInViewer ahead(nullptr, 500);
-  ahead.add_view({view, {}});
-  ahead.update(0.0);
-  EXPECT_DOUBLE_EQ(ahead.position(), 1.0);
-}
-
 }  // namespace
