@@ -6,6 +6,7 @@
 #include "model/client_view.hpp"
 #include "model/render_view.hpp"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -166,9 +167,15 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
   {
     fs::create_directories(dir_ / "live");
     Program live({"--p1", "helper", "--p2", "go_to_ball", "--log-file", path("game.log"), "--results-file",
-                  path("results.txt"), "--p2-tl", path("p2.tl")},
+                  path("results.txt"), "--p2-tl", path("p2.tl"), "--no-countdown"},
                  dir_ / "live");
-    std::this_thread::sleep_for(4s);
+    // The match advances at viewing speed; a loaded machine draws fewer frames a second.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline && live.running()) {
+      const std::string log = read_file(dir_ / "game.log");
+      if (std::count(log.begin(), log.end(), '\n') > 40) break;
+      std::this_thread::sleep_for(200ms);
+    }
     ASSERT_TRUE(live.running()) << live.err();
     const Ended ended = live.close();
     EXPECT_EQ(ended.status, 0) << live.err();
@@ -176,7 +183,7 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
     EXPECT_EQ(live.err(), "");
   }
   const std::size_t views = check_whole_log(dir_ / "game.log");
-  EXPECT_GT(views, 30u);  // it played for a few seconds at viewing speed
+  EXPECT_GT(views, 30u);  // it played on at viewing speed
   EXPECT_EQ(read_file(dir_ / "results.txt"), "");
   EXPECT_EQ(read_file(dir_ / "p2.tl"), "");
 
