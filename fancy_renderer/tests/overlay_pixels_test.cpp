@@ -7,8 +7,7 @@
 #include "fancy_renderer/ui/ui.hpp"
 #include "fancy_renderer/under_circle.hpp"
 
-#include "rastel/draw/draw.hpp"
-#include "rastel_egl_test_context/egl_context.hpp"
+#include "gl_fixture.hpp"
 #include "vistrel/font/default_font.hpp"
 
 #include <gtest/gtest.h>
@@ -24,23 +23,10 @@ using namespace rovanta_fancy_renderer;
 using color::Color;
 namespace camera_mode = rovanta_abstract_renderer::camera_mode;
 
-const rastel::SharedContext& gl() { return rastel_egl_test_context::shared().rastel_context(); }
+using fancy_test::gl;
+using fancy_test::Target;
 
 const Color<float> black{0.0f, 0.0f, 0.0f, 1.0f};
-
-class Target {
- public:
-  Target(std::uint64_t w, std::uint64_t h)
-      : texture_(rastel::Texture2d::new_uninitialized(gl(), {w, h})),
-        framebuffer_(rastel::Framebuffer::new_color(gl(), texture_)) {
-    rastel::draw::clear(framebuffer_, black, std::nullopt);
-  }
-  rastel::Framebuffer& fb() { return framebuffer_; }
-
- private:
-  rastel::Texture2d texture_;
-  rastel::Framebuffer framebuffer_;
-};
 
 rastel::Texture2d solid(std::uint64_t w, std::uint64_t h, Color<float> c) {
   return rastel::Texture2d::new_with(gl(), {w, h}, [c](geom::Vec2<std::uint64_t>) { return c; });

@@ -5,7 +5,6 @@
 #include "abstract_renderer/camera/camera.hpp"
 #include "rastel/context.hpp"
 #include "rastel/draw/parameters.hpp"
-#include "rastel/program.hpp"
 #include "vistrel/context.hpp"
 #include "vistrel/shader_lib/shader_lib.hpp"
 
@@ -24,9 +23,6 @@ struct Gpu {
 
 // The camera's uniform set as every draw of the scene receives it.
 using CameraUniforms = decltype(std::declval<const rovanta_abstract_renderer::camera::Camera&>().uniforms());
-
-// A built-in program that does not compile is a broken build: it stops the program.
-rastel::Program compile_program(const Gpu& gpu, std::string_view source, std::string_view what);
 
 // Translucent effects: hidden by nearer opaque geometry, never hiding each other.
 inline rastel::draw::DrawParameters effect_parameters() {

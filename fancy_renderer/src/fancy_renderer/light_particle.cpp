@@ -1,5 +1,7 @@
 #include "fancy_renderer/light_particle.hpp"
 
+#include "fancy_renderer/shadow/shadow_material.hpp"
+
 #include "rastel/draw/draw.hpp"
 
 namespace rovanta_fancy_renderer::light_particle {
@@ -30,7 +32,7 @@ LightParticle::LightParticle(const std::shared_ptr<vistrel::context::Context>& c
 LightParticle::LightParticle(const Gpu& gpu)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(
           gpu.gl, {{{-1.0f, -1.0f}}, {{1.0f, -1.0f}}, {{1.0f, 1.0f}}, {{-1.0f, 1.0f}}})),
-      program_(compile_program(gpu, glow_shader_source, "glow")) {}
+      program_(compile_or_die(gpu.shaders, glow_shader_source)) {}
 
 void LightParticle::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,
                          color::Color<float> color, const CameraUniforms& camera) {

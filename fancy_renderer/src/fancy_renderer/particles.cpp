@@ -1,5 +1,7 @@
 #include "fancy_renderer/particles.hpp"
 
+#include "fancy_renderer/shadow/shadow_material.hpp"
+
 #include "rastel/draw/draw.hpp"
 
 namespace rovanta_fancy_renderer::particles {
@@ -51,7 +53,7 @@ Particles::Particles(const std::shared_ptr<vistrel::context::Context>& context) 
 Particles::Particles(const Gpu& gpu)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad())),
       instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
-      program_(compile_program(gpu, particle_shader_source, "nitro flame")) {}
+      program_(compile_or_die(gpu.shaders, particle_shader_source)) {}
 
 void Particles::spawn(geom::Vec3<float> position, geom::Vec3<float> velocity, std::uint64_t player_index) {
   particles::spawn(instances_.data_mut(), position, velocity, player_index);

@@ -1,5 +1,7 @@
 #include "fancy_renderer/under_circle.hpp"
 
+#include "fancy_renderer/shadow/shadow_material.hpp"
+
 #include "rastel/draw/draw.hpp"
 
 namespace rovanta_fancy_renderer::under_circle {
@@ -35,7 +37,7 @@ UnderCircle::UnderCircle(const std::shared_ptr<vistrel::context::Context>& conte
 UnderCircle::UnderCircle(const Gpu& gpu)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(
           gpu.gl, {{{-1.0f, -1.0f}}, {{1.0f, -1.0f}}, {{1.0f, 1.0f}}, {{-1.0f, 1.0f}}})),
-      program_(compile_program(gpu, ring_shader_source, "under-circle")) {}
+      program_(compile_or_die(gpu.shaders, ring_shader_source)) {}
 
 void UnderCircle::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,
                        color::Color<float> color, const CameraUniforms& camera) {

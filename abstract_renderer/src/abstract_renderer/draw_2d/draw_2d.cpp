@@ -28,8 +28,8 @@ const std::string_view program_source =
 
 namespace {
 
-rastel::Program compile(vistrel::context::Context& context) {
-  auto program = context.shader_lib().compile(program_source);
+rastel::Program compile(const vistrel::shader_lib::ShaderLib& shaders) {
+  auto program = shaders.compile(program_source);
   if (!program) logging::fatal("Failed to compile the 2D drawing program", program.error().display());
   return std::move(*program);
 }
@@ -38,8 +38,11 @@ rastel::Program compile(vistrel::context::Context& context) {
 
 Context::Context(std::shared_ptr<vistrel::context::Context> context)
     : context_(std::move(context)),
-      program_(compile(*context_)),
+      program_(compile(context_->shader_lib())),
       buffer_(rastel::VertexBuffer<Vertex>::new_dynamic(context_->rastel_context(), {})) {}
+
+Context::Context(const rastel::SharedContext& gl, const vistrel::shader_lib::ShaderLib& shaders)
+    : program_(compile(shaders)), buffer_(rastel::VertexBuffer<Vertex>::new_dynamic(gl, {})) {}
 
 void Context::submit(rastel::Framebuffer& framebuffer, color::Color<float> color, rastel::draw::DrawMode mode) {
   rastel::draw::DrawParameters parameters;

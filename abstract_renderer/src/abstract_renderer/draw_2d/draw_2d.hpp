@@ -15,6 +15,9 @@
 namespace vistrel::context {
 class Context;
 }
+namespace vistrel::shader_lib {
+class ShaderLib;
+}
 
 namespace rovanta_abstract_renderer::draw_2d {
 
@@ -37,6 +40,8 @@ class Context {
  public:
   // A program that does not compile stops the program.
   explicit Context(std::shared_ptr<vistrel::context::Context> context);
+  // Without the engine context: a GL context and a shader library of its own.
+  Context(const rastel::SharedContext& gl, const vistrel::shader_lib::ShaderLib& shaders);
 
   // Draws the points (or vertices) in the colour with alpha blending, no depth
   // test and no culling. Not re-entrant: one buffer serves every call.

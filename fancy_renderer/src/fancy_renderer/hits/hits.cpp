@@ -1,5 +1,7 @@
 #include "fancy_renderer/hits/hits.hpp"
 
+#include "fancy_renderer/shadow/shadow_material.hpp"
+
 #include "rastel/draw/draw.hpp"
 
 namespace rovanta_fancy_renderer::hits {
@@ -36,7 +38,7 @@ Hits::Hits(const Gpu& gpu)
     : pattern_(random_pattern()),
       quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad())),
       instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
-      program_(compile_program(gpu, burst_shader_source, "hit burst")) {}
+      program_(compile_or_die(gpu.shaders, burst_shader_source)) {}
 
 void Hits::update(std::span<const rovanta_model::render_view::Hit> hits) {
   if (hits.empty() && instances_.data().empty()) return;

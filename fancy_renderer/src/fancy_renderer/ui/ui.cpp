@@ -1,5 +1,7 @@
 #include "fancy_renderer/ui/ui.hpp"
 
+#include "fancy_renderer/shadow/shadow_material.hpp"
+
 #include "rastel/draw/draw.hpp"
 
 #include <variant>
@@ -45,7 +47,7 @@ UI::UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> 
       quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl,
                                                      {{{0.0f, 0.0f}}, {{1.0f, 0.0f}}, {{1.0f, 1.0f}}, {{0.0f, 1.0f}}})),
       fonts_(std::move(fonts)),
-      program_(compile_program(gpu, overlay_shader_source, "score board")),
+      program_(compile_or_die(gpu.shaders, overlay_shader_source)),
       assets_(std::move(assets)) {}
 
 const rastel::Texture2d& UI::texture(Image image) const {

@@ -1,0 +1,60 @@
+#pragma once
+// The camera and view settings the viewer keeps between runs in "save.json" in
+// the working directory: read once when the viewer is built, rewritten about
+// once a second.
+#include "abstract_renderer/camera/camera_mode.hpp"
+#include "abstract_renderer/camera/camera_mode_json.hpp"
+#include "geom/vec3.hpp"
+#include "json/json.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rovanta_abstract_renderer {
+
+struct CameraSave {
+  CameraMode mode;
+  geom::Vec3<float> position{};
+  float rotation = 0;
+  float attack_angle = 0;
+  // Index of the current renderer (0 = fancy, 1 = schematic).
+  std::uint64_t renderer = 0;
+  double outside_wall_opacity = 0;
+
+  bool operator==(const CameraSave&) const = default;
+};
+
+constexpr auto json_record(json::Tag<CameraSave>) {
+  using S = CameraSave;
+  return json::record<S>("CameraSave", json::field("mode", &S::mode), json::field("position", &S::position),
+                         json::field("rotation", &S::rotation), json::field("attack_angle", &S::attack_angle),
+                         json::field("renderer", &S::renderer),
+                         json::field("outside_wall_opacity", &S::outside_wall_opacity));
+}
+
+// The save file under a settings name ("save" gives "save.json").
+class CameraSaveFile {
+ public:
+  explicit CameraSaveFile(std::string name = "save") : name_(std::move(name)) {}
+
+  // The record, or nothing (the cause is logged: a missing file as a warning,
+  // a malformed one as an error).
+  std::optional<CameraSave> load() const;
+
+  // Writes a temporary file beside the save and renames it over the save, so a
+  // crash never leaves half a file. A failure is logged when it first happens;
+  // the same failure again is not, until a save has succeeded in between.
+  void save(const CameraSave& record);
+
+ private:
+  std::string name_;
+  std::optional<std::string> last_failure_;
+};
+
+// Creates the file anew through a temporary beside it; the error is the log line.
+std::expected<void, std::string> replace_file(const std::string& path, std::string_view content);
+
+}  // namespace rovanta_abstract_renderer

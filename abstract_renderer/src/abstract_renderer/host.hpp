@@ -1,0 +1,48 @@
+#pragma once
+// What the viewer asks of the window it runs in: held keys, the window size,
+// the cursor shape, full screen and the interface language. Kept behind an
+// interface so the viewer's logic runs in tests without a window.
+#include "geom/vec2.hpp"
+#include "vistrel/window/events.hpp"
+#include "vistrel/window/window.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vistrel::context {
+class Context;
+}
+
+namespace rovanta_abstract_renderer {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual bool is_key_pressed(vistrel::window::events::Key key) const = 0;
+  // Inner size in physical pixels.
+  virtual geom::Vec2<std::uint64_t> window_size() const = 0;
+  virtual void set_cursor_type(vistrel::window::CursorType type) = 0;
+  virtual void toggle_fullscreen() = 0;
+  // Two lower-case letters such as "ru" or "en", or what the language option set.
+  virtual std::string locale() const = 0;
+};
+
+// The engine's window and locale.
+class EngineHost final : public Host {
+ public:
+  explicit EngineHost(std::shared_ptr<vistrel::context::Context> context) : context_(std::move(context)) {}
+  bool is_key_pressed(vistrel::window::events::Key key) const override;
+  geom::Vec2<std::uint64_t> window_size() const override;
+  void set_cursor_type(vistrel::window::CursorType type) override;
+  void toggle_fullscreen() override;
+  std::string locale() const override;
+
+ private:
+  std::shared_ptr<vistrel::context::Context> context_;
+};
+
+// A text is Russian exactly when the locale code is "ru".
+inline bool is_russian(const std::string& locale) { return locale == "ru"; }
+
+}  // namespace rovanta_abstract_renderer

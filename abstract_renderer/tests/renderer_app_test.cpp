@@ -1,0 +1,292 @@
+// The viewer's frame logic without a window or GL: construction from the save
+// file, playback, hot keys, the keyboard player and the periodic save.
+#include "abstract_renderer/renderer_app.hpp"
+#include "logging_testing/captured_log.hpp"
+#include "support/fake_host.hpp"
+#include "support/fake_renderer.hpp"
+#include "support/views.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <unistd.h>
+
+namespace rovanta_abstract_renderer {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ev = vistrel::window::events;
+using ev::Key;
+using testing_support::FakeHost;
+using testing_support::FakeRenderer;
+using testing_support::robot;
+using testing_support::rules;
+using testing_support::view;
+constexpr float pi = std::numbers::pi_v<float>;
+
+class Viewer : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("rovanta_viewer_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    logging_testing::captured_log().take();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void write_save(const std::string& text) const { std::ofstream(dir / "save.json") << text; }
+
+  struct Options {
+    std::optional<CameraMode> mode;
+    bool paused = false;
+    std::uint64_t start_tick = 0;
+    bool no_countdown = false;
+    std::optional<KeyboardSlot> keyboard;
+    rovanta_model::render_view::Game first = view(0);
+  };
+
+  std::unique_ptr<RendererApp> make() { return make(Options{}); }
+  std::unique_ptr<RendererApp> make(Options o) {
+    std::vector<std::unique_ptr<Renderer>> renderers;
+    auto fancy = std::make_unique<FakeRenderer>("Fancy");
+    auto schematic = std::make_unique<FakeRenderer>("Schematic");
+    fancy_ = fancy.get();
+    schematic_ = schematic.get();
+    renderers.push_back(std::move(fancy));
+    renderers.push_back(std::move(schematic));
+    RendererApp::Parts parts{host, nullptr, (dir / "save").string()};
+    return std::make_unique<RendererApp>(std::move(parts), rules(), o.first, std::move(o.keyboard),
+                                         PlayerNames{"Left", "Right"}, std::move(renderers), o.mode, o.paused,
+                                         o.start_tick, o.no_countdown);
+  }
+
+  fs::path dir;
+  std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+  FakeRenderer* fancy_ = nullptr;
+  FakeRenderer* schematic_ = nullptr;
+};
+
+std::string save_text(const std::string& mode, std::uint64_t renderer, bool with_opacity = true) {
+  return R"({"mode": )" + mode + R"(, "position": {"x": 1, "y": 2, "z": 3}, "rotation": 0.5, "attack_angle": 0.25, )" +
+         R"("renderer": )" + std::to_string(renderer) + (with_opacity ? R"(, "outside_wall_opacity": 0.2})" : "}");
+}
+
+TEST_F(Viewer, StartsFromTheSaveFileOrItsDefaults) {
+  struct Case {
+    std::optional<std::string> file;
+    std::optional<CameraMode> passed;
+    CameraMode mode;
+    std::size_t renderer;
+    double opacity;
+    bool saved_pose;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, camera_mode::Auto{}, 0, 0.5, false},
+      {save_text(R"("Auto")", 1), std::nullopt, camera_mode::Auto{}, 1, 0.2, false},
+      {save_text(R"("Auto")", 1), camera_mode::Follow{1}, camera_mode::Follow{1}, 1, 0.2, true},
+      {save_text(R"({"Follow": {"robot_id": 3}})", 0), std::nullopt, camera_mode::Follow{3}, 0, 0.2, true},
+      {save_text(R"("Free")", 0), camera_mode::Auto{}, camera_mode::Auto{}, 0, 0.2, false},
+      // A renderer this viewer does not have falls back to the first.
+      {save_text(R"("Free")", 7), std::nullopt, camera_mode::Free{}, 0, 0.2, true},
+      // A record missing a member is not used at all.
+      {save_text(R"("Free")", 1, false), std::nullopt, camera_mode::Auto{}, 0, 0.5, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "save.json");
+    if (c.file) write_save(*c.file);
+    auto app = make({.mode = c.passed});
+    EXPECT_EQ(app->camera_mode(), c.mode) << c.file.value_or("no file");
+    EXPECT_EQ(app->renderer_index(), c.renderer);
+    EXPECT_EQ(app->settings().outside_wall_opacity, c.opacity);
+    EXPECT_EQ(app->ui().rendering_text(), c.renderer == 0 ? "Fancy" : "Schematic");
+    const auto& camera = app->camera();
+    if (c.saved_pose) {
+      EXPECT_EQ(camera.position, (geom::Vec3<float>{1, 2, 3}));
+      EXPECT_EQ(camera.rotation, 0.5f);
+      EXPECT_EQ(camera.attack_angle, 0.25f);
+    } else {
+      EXPECT_EQ(camera.position, (geom::Vec3<float>{-40, 40, 0}));
+      EXPECT_NEAR(camera.rotation, 3 * pi / 2, 1e-5);
+      EXPECT_NEAR(camera.attack_angle, pi / 4, 1e-5);
+    }
+    EXPECT_EQ(camera.distance, 0.0f);
+    EXPECT_EQ(camera.fov, pi / 3);
+  }
+}
+
+TEST_F(Viewer, NamesComeFromTheFirstViewWhenItHasThem) {
+  struct Case {
+    std::optional<std::vector<std::string>> names;
+    PlayerNames expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"Left", "Right"}},
+      {std::vector<std::string>{"A", "B"}, {"A", "B"}},
+      {std::vector<std::string>{"A"}, {"A", "Right"}},
+      {std::vector<std::string>{}, {"Left", "Right"}},
+  };
+  for (const Case& c : cases) {
+    auto first = view(0);
+    first.names = c.names;
+    EXPECT_EQ(make({.first = first})->names(), c.expected);
+  }
+}
+
+TEST_F(Viewer, PlaybackRunsInUpdateAndReachesForTheNextTick) {
+  auto app = make({.start_tick = 1'000'000});
+  app->add_view({view(0), {}});
+  app->update(0.1);
+  EXPECT_EQ(app->tick(), 181.0);  // a fast-forward beyond the views stops at their end
+  EXPECT_TRUE(app->need_processing());
+
+  auto playing = make();
+  playing->add_view({view(0), {}});
+  playing->update(0.1);
+  EXPECT_DOUBLE_EQ(playing->tick(), 6.0);
+  EXPECT_FALSE(playing->need_processing());
+  EXPECT_EQ(fancy_->updates, 1);
+  host->held = {Key::Right, Key::Left};  // both arrows play forward
+  playing->update(0.1);
+  EXPECT_DOUBLE_EQ(playing->tick(), 12.0);
+  host->held.clear();
+  playing->handle_event(ev::KeyDown{Key::P});
+  playing->update(0.1);
+  EXPECT_DOUBLE_EQ(playing->tick(), 12.0);
+  EXPECT_EQ(fancy_->updates, 2);  // a paused view gets no update
+}
+
+TEST_F(Viewer, HotKeys) {
+  struct Case {
+    std::vector<Key> keys;
+    bool start_paused;
+    CameraMode mode;
+    bool look_at_ball;
+    bool paused;
+    std::size_t renderer;
+    double tick;  // from 10
+    int fullscreen;
+  };
+  const Case cases[] = {
+      {{Key::Num0}, false, camera_mode::Free{}, false, false, 0, 10, 0},
+      {{Key::Num3}, false, camera_mode::Follow{3}, false, false, 0, 10, 0},
+      {{Key::Num8, Key::Num9}, false, camera_mode::Follow{8}, false, false, 0, 10, 0},
+      {{Key::Num0, Key::R}, false, camera_mode::Auto{}, false, false, 0, 10, 0},
+      {{Key::B}, false, camera_mode::Auto{}, true, false, 0, 10, 0},
+      {{Key::B, Key::B}, false, camera_mode::Auto{}, false, false, 0, 10, 0},
+      {{Key::F, Key::F, Key::F}, false, camera_mode::Auto{}, false, false, 0, 10, 3},
+      {{Key::P}, false, camera_mode::Auto{}, false, true, 0, 10, 0},
+      {{Key::V}, false, camera_mode::Auto{}, false, false, 1, 10, 0},
+      {{Key::V, Key::V}, false, camera_mode::Auto{}, false, false, 0, 10, 0},
+      {{Key::Left, Key::Right}, false, camera_mode::Auto{}, false, false, 0, 10, 0},  // only while paused
+      {{Key::Left}, true, camera_mode::Auto{}, false, true, 0, 9, 0},
+      {{Key::Right, Key::Right}, true, camera_mode::Auto{}, false, true, 0, 12, 0},
+      {{Key::Q, Key::Enter}, false, camera_mode::Auto{}, false, false, 0, 10, 0},
+  };
+  for (const Case& c : cases) {
+    host->fullscreen_toggles = 0;
+    auto app = make({.paused = c.start_paused, .start_tick = 10});
+    app->add_view({view(0), {}});
+    for (Key key : c.keys) app->handle_event(ev::KeyDown{key});
+    EXPECT_EQ(app->camera_mode(), c.mode);
+    EXPECT_EQ(app->look_at_ball(), c.look_at_ball);
+    EXPECT_EQ(app->paused(), c.paused);
+    EXPECT_EQ(app->renderer_index(), c.renderer);
+    app->ui().layout({1280, 720});  // the rendering row follows before it is drawn
+    EXPECT_EQ(app->ui().rendering_text(), c.renderer == 0 ? "Fancy" : "Schematic");
+    EXPECT_DOUBLE_EQ(app->tick(), c.tick);
+    EXPECT_EQ(host->fullscreen_toggles, c.fullscreen);
+  }
+  auto app = make();
+  app->add_view({view(0), {}});
+  app->update(0.5 / 60);
+  app->handle_event(ev::KeyDown{Key::P});
+  app->handle_event(ev::KeyDown{Key::Left});
+  EXPECT_EQ(app->tick(), 0.0);
+}
+
+TEST_F(Viewer, KeyboardPlayerSteersTheFollowedRobotOnly) {
+  struct Case {
+    std::uint64_t player;
+    std::uint64_t followed;
+    std::set<Key> held;
+    std::optional<geom::Vec3<double>> velocity;  // none: nothing written
+  };
+  const Case cases[] = {
+      {1, 1, {Key::W}, geom::Vec3<double>{0, 0, 100}},   // mirrored for the second player
+      {0, 1, {Key::W}, geom::Vec3<double>{0, 0, -100}},
+      {0, 2, {Key::D}, geom::Vec3<double>{100, 0, 0}},   // the team is not compared
+      {0, 9, {Key::W}, std::nullopt},                    // a robot not in the view
+  };
+  for (const Case& c : cases) {
+    KeyboardActions actions(std::map<std::uint64_t, rovanta_model::Action>{});
+    auto first = view(0);
+    first.robots = {robot(1, {0, 1, 0}), robot(2, {5, 1, 5})};
+    auto app = make({.mode = camera_mode::Follow{c.followed}, .no_countdown = true,
+                     .keyboard = KeyboardSlot{c.player, actions}, .first = first});
+    app->add_view({first, {}});
+    app->camera().rotation = 0;
+    host->held = c.held;
+    app->update(0.0);
+    auto map = actions.borrow_mut();
+    if (!c.velocity) {
+      EXPECT_TRUE(map->empty());
+      continue;
+    }
+    ASSERT_EQ(map->count(c.followed), 1u);
+    const auto& v = map->at(c.followed).target_velocity;
+    EXPECT_NEAR(v.x, c.velocity->x, 1e-9);
+    EXPECT_NEAR(v.y, c.velocity->y, 1e-9);
+    EXPECT_NEAR(v.z, c.velocity->z, 1e-9);
+  }
+}
+
+TEST_F(Viewer, SavesAboutOnceASecondPausedOrNot) {
+  auto app = make({.mode = camera_mode::Follow{3}, .paused = true});
+  app->add_view({view(0), {}});
+  for (int frame = 0; frame < 10; ++frame) app->update(0.1);
+  EXPECT_FALSE(fs::exists(dir / "save.json"));
+  app->update(0.1);
+  ASSERT_TRUE(fs::exists(dir / "save.json"));
+  const auto saved = CameraSaveFile((dir / "save").string()).load();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->mode, (CameraMode{camera_mode::Follow{3}}));
+  EXPECT_EQ(saved->position, app->camera().position);
+  EXPECT_EQ(saved->renderer, 0u);
+  EXPECT_EQ(saved->outside_wall_opacity, 0.5);
+}
+
+TEST_F(Viewer, HoveredTickLabelIsRussianOnlyForExactlyRu) {
+  struct Case {
+    std::string locale;
+    std::string label;
+  };
+  const Case cases[] = {{"ru", "Текущий тик: 7"}, {"RU", "Current tick: 7"}, {"rus", "Current tick: 7"},
+                        {"en", "Current tick: 7"}};
+  for (const Case& c : cases) {
+    host->language = c.locale;
+    auto app = make({.no_countdown = true});
+    app->add_view({view(7), {}});
+    EXPECT_EQ(app->hovered_tick_label(), c.label);
+  }
+}
+
+TEST_F(Viewer, TheUiTakesItsEventsBeforeTheHotKeysAndTheCamera) {
+  auto app = make();
+  app->add_view({view(0), {}});
+  app->ui().layout({1280, 720});
+  const float rotation = app->camera().rotation;
+  // A press on the play/pause button pauses and starts no camera drag.
+  app->handle_event(ev::MouseDown{{20, 20}, ev::MouseButton::Left});
+  app->handle_event(ev::MouseMove{{20, 300}});
+  EXPECT_TRUE(app->paused());
+  EXPECT_EQ(app->camera().rotation, rotation);
+  // A press over the picture drags the camera.
+  app->handle_event(ev::MouseDown{{600, 400}, ev::MouseButton::Left});
+  app->handle_event(ev::MouseMove{{960, 400}});
+  EXPECT_NEAR(app->camera().rotation, rotation - 1.0f, 1e-5);
+}
+
+}  // namespace
+}  // namespace rovanta_abstract_renderer
