@@ -1,9 +1,14 @@
 #include "fancy_renderer/ui/ui.hpp"
 
+#include "fancy_renderer/fonts.hpp"
+
 #include "fancy_renderer/shadow/shadow_material.hpp"
 
 #include "rastel/draw/draw.hpp"
 
+#include "logging/fatal.hpp"
+
+#include <span>
 #include <variant>
 
 namespace rovanta_fancy_renderer::ui {
@@ -41,6 +46,20 @@ void main() {
 }
 #endif
 )glsl";
+
+Fonts embedded_fonts(const Gpu& gpu) {
+  const auto load = [&](std::span<const std::uint8_t> data, std::string_view role) {
+    auto font = vistrel::font::Font::create_with(gpu.gl, gpu.shaders, std::vector<std::uint8_t>(data.begin(), data.end()));
+    if (!font) logging::fatal("Failed to load the score board's " + std::string(role) + " font", font.error().display());
+    return std::make_shared<vistrel::font::Font>(std::move(*font));
+  };
+  return {load(fonts::names(), "names"), load(fonts::timer(), "timer"), load(fonts::labels(), "label"),
+          load(fonts::scores(), "score")};
+}
+
+UI::UI(const std::shared_ptr<vistrel::context::Context>& context, Assets assets)
+    : UI(Gpu::of(*context), std::move(assets), embedded_fonts(Gpu::of(*context)),
+         [context] { return context->locale(); }) {}
 
 UI::UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> locale)
     : locale_(std::move(locale)),

@@ -62,11 +62,16 @@ struct Fonts {
   std::shared_ptr<vistrel::font::Font> labels;
   std::shared_ptr<vistrel::font::Font> scores;
 };
+// The faces built into the program; one that does not load is a broken build
+// and ends the program.
+Fonts embedded_fonts(const Gpu& gpu);
 
 extern const std::string_view overlay_shader_source;
 
 class UI {
  public:
+  // The embedded faces; the texts follow the context's locale.
+  UI(const std::shared_ptr<vistrel::context::Context>& context, Assets assets);
   // `locale` is asked at every draw: the texts follow a change of language.
   UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> locale);
 
