@@ -38,12 +38,12 @@ Arena Arena::create(vistrel::context::Context& context, const rovanta_model::cli
                     Assets assets) {
   auto scales = load_textures_properties(std::string(textures_file_name));
   if (!scales) logging::fatal("Failed to read texture scales", scales.error());
-  return create_with(context.rastel_context(), context.shader_lib(), arena, std::move(assets), *scales);
+  return create_with(Gpu::of(context), arena, std::move(assets), *scales);
 }
 
-Arena Arena::create_with(const rastel::SharedContext& gl, const vistrel::shader_lib::ShaderLib& shaders,
-                         const rovanta_model::client_view::Arena& arena, Assets assets,
+Arena Arena::create_with(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, Assets assets,
                          const ArenaTexturesProperties& scales) {
+  const rastel::SharedContext& gl = gpu.gl;
   set_repeat(assets.ground, "/ground.png");
   set_repeat(assets.bottom_corner, "/bottom_corner.png");
   set_repeat(assets.goal_outline, "/goal_outline.png");
@@ -53,7 +53,7 @@ Arena Arena::create_with(const rastel::SharedContext& gl, const vistrel::shader_
   set_repeat(assets.top_corner_alfa, "/top_corner_alfa.png");
   set_repeat(assets.goal_outline_alfa, "/goal_outline_alfa.png");
 
-  ShadowMaterial material = ShadowMaterial::compile(shaders, arena_shader_source);
+  ShadowMaterial material = ShadowMaterial::compile(gpu.shaders, arena_shader_source);
   ArenaPlan plan = plan_arena(arena, scales);
 
   const SharedTexture ground = share(std::move(assets.ground));

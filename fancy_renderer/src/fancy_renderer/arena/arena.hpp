@@ -5,7 +5,7 @@
 #include "fancy_renderer/arena/arena_plan.hpp"
 #include "fancy_renderer/arena/goal_flash.hpp"
 #include "fancy_renderer/arena/vertex.hpp"
-#include "fancy_renderer/camera_uniforms.hpp"
+#include "fancy_renderer/gpu.hpp"
 #include "fancy_renderer/shadow/shadow_map.hpp"
 #include "fancy_renderer/shadow/shadow_material.hpp"
 
@@ -74,9 +74,8 @@ class Arena {
   // scales); a file that does not read as the scales ends the program.
   static Arena create(vistrel::context::Context& context, const rovanta_model::client_view::Arena& arena,
                       Assets assets);
-  // The same with the scales given and the GL pieces passed one by one.
-  static Arena create_with(const rastel::SharedContext& gl, const vistrel::shader_lib::ShaderLib& shaders,
-                           const rovanta_model::client_view::Arena& arena, Assets assets,
+  // The same with the scales given.
+  static Arena create_with(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, Assets assets,
                            const ArenaTexturesProperties& scales);
 
   // One pass over the 13 parts: the first from inside (back faces culled), the
