@@ -1,0 +1,55 @@
+#pragma once
+// What the drawers need of the engine to build their GPU objects: the GL
+// context and the shader library. Taken from the engine context in the
+// program, made over a headless context in tests.
+#include "abstract_renderer/camera/camera.hpp"
+#include "fancy_renderer/shadow/shadow_map.hpp"
+#include "rastel/context.hpp"
+#include "rastel/draw/parameters.hpp"
+#include "vistrel/context.hpp"
+#include "vistrel/shader_lib/shader_lib.hpp"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace rovanta_fancy_renderer {
+
+struct Gpu {
+  rastel::SharedContext gl;
+  const vistrel::shader_lib::ShaderLib& shaders;
+
+  static Gpu of(vistrel::context::Context& context) { return {context.rastel_context(), context.shader_lib()}; }
+};
+
+// The camera's uniform set as every draw of the scene receives it.
+using CameraUniforms = decltype(std::declval<const rovanta_abstract_renderer::camera::Camera&>().uniforms());
+// What an object drawn into a shadow map receives from the map.
+using ShadowUniforms = decltype(std::declval<const ShadowMap&>().material_uniforms());
+
+// Lit bodies in the picture, and the same bodies drawn into a shadow map (the
+// highest surface wins; front faces culled).
+inline rastel::draw::DrawParameters picture_parameters(bool blend) {
+  rastel::draw::DrawParameters p;
+  p.depth_func = rastel::draw::DepthFunc::Less;
+  p.cull_face = rastel::draw::CullFace::Back;
+  if (blend) p.blend_mode = rastel::draw::BlendMode::Alpha;
+  return p;
+}
+inline rastel::draw::DrawParameters shadow_parameters() {
+  rastel::draw::DrawParameters p;
+  p.depth_func = rastel::draw::DepthFunc::Greater;
+  p.cull_face = rastel::draw::CullFace::Front;
+  return p;
+}
+
+// Translucent effects: hidden by nearer opaque geometry, never hiding each other.
+inline rastel::draw::DrawParameters effect_parameters() {
+  rastel::draw::DrawParameters p;
+  p.depth_func = rastel::draw::DepthFunc::Less;
+  p.write_depth = false;
+  p.blend_mode = rastel::draw::BlendMode::Alpha;
+  return p;
+}
+
+}  // namespace rovanta_fancy_renderer

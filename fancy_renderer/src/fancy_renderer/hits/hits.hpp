@@ -1,0 +1,37 @@
+#pragma once
+// The hit bursts' drawer: the squares of every collision marker of the view in
+// one instanced draw, rebuilt from the markers every frame.
+#include "fancy_renderer/gpu.hpp"
+#include "fancy_renderer/hits/bursts.hpp"
+
+#include "rastel/framebuffer/framebuffer.hpp"
+#include "rastel/program.hpp"
+#include "rastel/vertex/buffer.hpp"
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace rovanta_fancy_renderer::hits {
+
+extern const std::string_view burst_shader_source;
+
+class Hits {
+ public:
+  explicit Hits(const std::shared_ptr<vistrel::context::Context>& context);
+  explicit Hits(const Gpu& gpu);
+
+  void update(std::span<const rovanta_model::render_view::Hit> hits);
+  void draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera);
+
+  const Pattern& pattern() const { return pattern_; }
+  const std::vector<Instance>& instances() const { return instances_.data(); }
+
+ private:
+  Pattern pattern_;
+  rastel::VertexBuffer<Vertex> quad_;
+  rastel::VertexBuffer<Instance> instances_;
+  rastel::Program program_;
+};
+
+}  // namespace rovanta_fancy_renderer::hits
