@@ -36,7 +36,9 @@ TEST(ObjExport, NumbersArePlainShortestDecimals) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(obj_number(c.value), c.text);
-    if (std::isfinite(c.value)) EXPECT_EQ(std::stof(obj_number(c.value)), c.value) << c.text;  // reads back
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(std::stof(obj_number(c.value)), c.value) << c.text;  // reads back
+    }
   }
 }
 

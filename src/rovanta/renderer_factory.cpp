@@ -1,6 +1,6 @@
 #include "rovanta/renderer_factory.hpp"
 
-#include "abstract_renderer/arena_preview_renderer.hpp"
+#include "fancy_renderer/fancy_renderer.hpp"
 #include "logging/fatal.hpp"
 #include "logging/log.hpp"
 #include "schematic_renderer/schematic_renderer.hpp"
@@ -8,20 +8,26 @@
 namespace rovanta::startup {
 
 std::unique_ptr<ProgressScreen> build_progress_screen(const std::shared_ptr<vistrel::context::Context>& context,
-                                                      LoadingScreenAssets) {
-  return std::make_unique<ProgressScreen>(*context);
+                                                      LoadingScreenAssets images) {
+  return std::make_unique<ProgressScreen>(context, std::move(images));
 }
 
 std::unique_ptr<Viewer> RendererFactory::operator()(const rovanta_model::client_view::Rules& rules,
                                                     const rovanta_model::render_view::Game& first_view) {
   if (!ui_ || !fancy_) logging::fatal("The viewer was built twice");
   UiAssets ui = std::move(*ui_);
+  FancyAssets fancy = std::move(*fancy_);
   ui_.reset();
   fancy_.reset();
-  if (settings_.export_arena) logging::warn("The arena export needs the 3D view, which this build does not have");
 
+  auto fancy_renderer = rovanta_fancy_renderer::FancyRenderer::create(settings_.context, rules, std::move(fancy));
+  if (settings_.export_arena) {
+    if (auto exported = fancy_renderer->arena().export_obj(*settings_.export_arena); !exported) {
+      logging::fatal("Failed to export arena obj", exported.error());
+    }
+  }
   std::vector<std::unique_ptr<rovanta_abstract_renderer::Renderer>> renderers;
-  renderers.push_back(std::make_unique<rovanta_abstract_renderer::ArenaPreviewRenderer>(settings_.context, rules));
+  renderers.push_back(std::move(fancy_renderer));
   renderers.push_back(std::make_unique<rovanta_schematic_renderer::SchematicRenderer>(settings_.context, rules));
 
   std::optional<rovanta_abstract_renderer::KeyboardSlot> keyboard;

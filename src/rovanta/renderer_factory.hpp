@@ -14,9 +14,10 @@
 #include "vistrel/app.hpp"
 #include "vistrel/asset/record.hpp"
 #include "vistrel/context.hpp"
-#include "vistrel/loading_screen/default_screen.hpp"
 #include "abstract_renderer/assets.hpp"
 #include "abstract_renderer/renderer_app.hpp"
+#include "fancy_renderer/assets.hpp"
+#include "fancy_renderer/loading_screen/loading_screen.hpp"
 
 #include <array>
 #include <cstdint>
@@ -33,11 +34,11 @@ using Game = rovanta_model::Game;
 // The viewer's button images (the renderer core's asset set).
 using UiAssets = rovanta_abstract_renderer::Assets;
 // The 3D view's asset set.
-using FancyAssets = vistrel::asset::Nothing;
+using FancyAssets = rovanta_fancy_renderer::Assets;
 // The images of the progress screen, loaded first.
-using LoadingScreenAssets = vistrel::asset::Nothing;
+using LoadingScreenAssets = rovanta_fancy_renderer::loading_screen::Assets;
 // The screen shown while the application's assets load.
-using ProgressScreen = vistrel::loading_screen::DefaultLoadingScreen;
+using ProgressScreen = rovanta_fancy_renderer::loading_screen::LoadingScreen;
 
 std::unique_ptr<ProgressScreen> build_progress_screen(const std::shared_ptr<vistrel::context::Context>& context,
                                                       LoadingScreenAssets images);

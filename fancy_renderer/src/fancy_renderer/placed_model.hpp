@@ -3,7 +3,7 @@
 // placed per draw by a position, a radius and a turn, lit without receiving
 // shadows, in the picture or into a shadow map.
 #include "fancy_renderer/gpu.hpp"
-#include "fancy_renderer/model_vertex.hpp"
+#include "vistrel/obj.hpp"
 #include "fancy_renderer/shadow/shadow_material.hpp"
 #include "fancy_renderer/unit_model.hpp"
 

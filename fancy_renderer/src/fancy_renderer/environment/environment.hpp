@@ -3,7 +3,7 @@
 // spotlight masts, static in world coordinates, lit and shadowed through the
 // static shadow map that they alone fill, once.
 #include "fancy_renderer/gpu.hpp"
-#include "fancy_renderer/model_vertex.hpp"
+#include "vistrel/obj.hpp"
 #include "fancy_renderer/shadow/shadow_map.hpp"
 #include "fancy_renderer/shadow/shadow_material.hpp"
 

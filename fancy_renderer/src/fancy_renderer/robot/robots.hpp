@@ -4,7 +4,7 @@
 // robot's small animation state (its tumble, where its hands were drawn) lives
 // here by robot id.
 #include "fancy_renderer/gpu.hpp"
-#include "fancy_renderer/model_vertex.hpp"
+#include "vistrel/obj.hpp"
 #include "fancy_renderer/robot/parts.hpp"
 #include "fancy_renderer/robot/pose.hpp"
 #include "fancy_renderer/shadow/shadow_material.hpp"
