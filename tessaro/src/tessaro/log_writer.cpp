@@ -3,48 +3,74 @@
 #include "logging/fatal.hpp"
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace tessaro {
 namespace {
 
 constexpr const char* write_failed = "Failed to write to log file";
+constexpr const char* serialize_failed = "Failed to serialize render view";
 
-// Chunks waiting for the disk before the caller waits too.
-constexpr std::size_t max_waiting_chunks = 16;
+// Records handed over at once: one lock and at most one wake-up per batch.
+constexpr std::size_t batch_size = 64;
+// Records waiting for the writing thread before the caller waits too.
+constexpr std::size_t max_waiting = 64 * batch_size;
+
+struct Failure {
+  const char* message;
+  std::string cause;
+};
 
 }  // namespace
 
-// The writing thread and the chunks handed to it.
+// The writing thread and the records handed to it.
 struct LogWriter::Background {
-  explicit Background(LineFile line_file) : file(std::move(line_file)) {}
+  Background(LineFile line_file, std::size_t chunk_size) : file(std::move(line_file)), chunk(chunk_size) {}
 
   void run() {
+    std::vector<LineMaker> taken;
+    std::string text;
+    text.reserve(chunk + chunk / 2);
     for (;;) {
-      std::string chunk;
       {
         std::unique_lock lock(mutex);
-        work.wait(lock, [&] { return !chunks.empty() || closing; });
-        if (chunks.empty()) return;
-        chunk = std::move(chunks.front());
-        chunks.pop_front();
-      }
-      auto failed = file.write(chunk);
-      chunk.clear();
-      {
-        std::lock_guard lock(mutex);
-        spare.push_back(std::move(chunk));
-        if (failed) {
-          error = std::move(failed);
-          chunks.clear();
-        }
+        work.wait(lock, [&] { return !waiting.empty() || closing; });
+        if (waiting.empty()) return;
+        taken.swap(waiting);
       }
       room.notify_one();
-      if (error) return;
+      std::optional<Failure> failed;
+      for (LineMaker& make : taken) {
+        if (failed) break;
+        const std::size_t start = text.size();
+        try {
+          make(text);
+        } catch (const std::exception& e) {
+          text.resize(start);
+          failed = Failure{serialize_failed, e.what()};
+          break;
+        }
+        if (text.size() >= chunk) {
+          if (auto error = file.write(text)) failed = Failure{write_failed, *error};
+          text.clear();
+        }
+      }
+      taken.clear();
+      // What is ready goes out before the thread waits again, so the file
+      // follows the match closely.
+      if (!failed && !text.empty()) {
+        if (auto error = file.write(text)) failed = Failure{write_failed, *error};
+        text.clear();
+      }
+      if (failed) {
+        std::lock_guard lock(mutex);
+        error = std::move(failed);
+        waiting.clear();
+        room.notify_one();
+        return;
+      }
     }
   }
 
@@ -59,33 +85,33 @@ struct LogWriter::Background {
   }
 
   LineFile file;
+  std::size_t chunk;
   std::thread thread;
   std::mutex mutex;
-  std::condition_variable work;  // a chunk waits, or closing
-  std::condition_variable room;  // a chunk was written
-  std::deque<std::string> chunks;
-  std::vector<std::string> spare;  // written chunks, kept for their capacity
-  std::optional<std::string> error;
+  std::condition_variable work;  // records wait, or closing
+  std::condition_variable room;  // the thread took what waited
+  std::vector<LineMaker> waiting;
+  std::optional<Failure> error;
   bool closing = false;
 };
 
 namespace detail {
-void serialize_failed(std::string_view cause) { logging::fatal("Failed to serialize render view", cause); }
+void serialize_failed(std::string_view cause) { logging::fatal(tessaro::serialize_failed, cause); }
 }  // namespace detail
 
 LogWriter::LogWriter(prelude::File file, std::size_t capacity) : file_(std::move(file)), capacity_(capacity) {}
 
 LogWriter LogWriter::overlapped(prelude::File file, std::size_t chunk) {
   LogWriter writer(std::move(file), chunk);
-  writer.pending_.reserve(chunk + chunk / 4);
-  auto background = std::make_unique<Background>(std::move(writer.file_));
+  auto background = std::make_unique<Background>(std::move(writer.file_), chunk);
   try {
     background->thread = std::thread([state = background.get()] { state->run(); });
   } catch (const std::system_error&) {
-    // No thread to be had: the same chunks, written here.
+    // No thread to be had: the same lines, written here.
     writer.file_ = std::move(background->file);
     return writer;
   }
+  writer.batch_.reserve(batch_size);
   writer.background_ = std::move(background);
   return writer;
 }
@@ -95,9 +121,11 @@ LogWriter& LogWriter::operator=(LogWriter&&) noexcept = default;
 
 LogWriter::~LogWriter() {
   if (background_) {
-    if (!pending_.empty()) {
+    if (!batch_.empty()) {
       std::lock_guard lock(background_->mutex);
-      if (!background_->error) background_->chunks.push_back(std::move(pending_));
+      if (!background_->error) {
+        for (LineMaker& line : batch_) background_->waiting.push_back(std::move(line));
+      }
     }
     background_->stop();
   } else if (!pending_.empty()) {
@@ -106,6 +134,10 @@ LogWriter::~LogWriter() {
 }
 
 void LogWriter::write_line(std::string_view line) {
+  if (background_) {
+    hand_over([kept = std::string(line)](std::string& out) { out += kept; });
+    return;
+  }
   pending_ += line;
   line_done();
 }
@@ -116,40 +148,42 @@ void LogWriter::line_done() {
 
 void LogWriter::write_pending() {
   if (pending_.empty()) return;
-  if (!background_) {
-    auto failed = file_.write(pending_);
-    pending_.clear();
-    if (failed) logging::fatal(write_failed, *failed);
-    return;
-  }
+  auto failed = file_.write(pending_);
+  pending_.clear();
+  if (failed) logging::fatal(write_failed, *failed);
+}
+
+void LogWriter::hand_over(LineMaker line) {
+  batch_.push_back(std::move(line));
+  if (batch_.size() >= batch_size) hand_over_batch();
+}
+
+void LogWriter::hand_over_batch() {
   Background& state = *background_;
   std::unique_lock lock(state.mutex);
-  state.room.wait(lock, [&] { return state.chunks.size() < max_waiting_chunks || state.error; });
+  state.room.wait(lock, [&] { return state.waiting.size() < max_waiting || state.error; });
   if (state.error) {
-    const std::string error = *state.error;
+    const Failure failure = *state.error;
     lock.unlock();
     state.stop();
-    logging::fatal(write_failed, error);
+    logging::fatal(failure.message, failure.cause);
   }
-  state.chunks.push_back(std::move(pending_));
-  if (state.spare.empty()) {
-    pending_ = std::string();
-    pending_.reserve(capacity_ + capacity_ / 4);
-  } else {
-    pending_ = std::move(state.spare.back());
-    state.spare.pop_back();
-  }
+  const bool was_idle = state.waiting.empty();
+  for (LineMaker& line : batch_) state.waiting.push_back(std::move(line));
+  batch_.clear();
   lock.unlock();
-  state.work.notify_one();
+  if (was_idle) state.work.notify_one();
 }
 
 void LogWriter::finish() {
-  write_pending();
   if (background_) {
+    if (!batch_.empty()) hand_over_batch();
     background_->stop();
-    if (background_->error) logging::fatal(write_failed, *background_->error);
+    if (background_->error) logging::fatal(background_->error->message, background_->error->cause);
     file_ = std::move(background_->file);
     background_.reset();
+  } else {
+    write_pending();
   }
   if (auto failed = file_.close()) logging::fatal(write_failed, *failed);
 }

@@ -10,10 +10,14 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace tessaro {
 
@@ -25,11 +29,12 @@ class LogWriter {
   static LogWriter buffered(prelude::File file, std::size_t capacity = 8192) {
     return LogWriter(std::move(file), capacity);
   }
-  // Lines are gathered into chunks of about `chunk` bytes, which a thread of
-  // the writer's own writes while the caller goes on; a slow disk holds the
-  // caller back only once a few megabytes wait. Where no thread can be made,
-  // the chunks are written on the calling thread instead.
-  static LogWriter overlapped(prelude::File file, std::size_t chunk = std::size_t{1} << 18);
+  // Records are handed, a few dozen at a time, to a thread of the writer's own,
+  // which turns them into text and writes them while the caller goes on; the
+  // caller waits only when that thread falls far behind. Where no thread can
+  // be made, the records are written on the calling thread instead, in chunks
+  // of about `chunk` bytes.
+  static LogWriter overlapped(prelude::File file, std::size_t chunk = std::size_t{1} << 17);
 
   LogWriter(LogWriter&&) noexcept;
   LogWriter& operator=(LogWriter&&) noexcept;
@@ -40,29 +45,36 @@ class LogWriter {
   // ("Failed to write to log file").
   void write_line(std::string_view line);
   // Appends one record as a line ("Failed to serialize render view" when it
-  // cannot be written as JSON).
+  // cannot be written as JSON). An overlapped writer keeps its own copy (or
+  // the record itself, when it is moved in) until the line is written.
   template <typename Record>
-  void write_record(const Record& record);
+  void write_record(Record&& record);
   // Writes out pending lines and closes the file; a failure ends the thread.
   void finish();
 
  private:
   struct Background;
+  // Appends one line to `out`; throws when the record cannot be serialised.
+  using LineMaker = std::move_only_function<void(std::string& out)>;
+
   LogWriter(prelude::File file, std::size_t capacity);
   void line_done();
   void write_pending();
+  void hand_over(LineMaker line);
+  void hand_over_batch();
 
   LineFile file_;
   std::size_t capacity_;
   std::string pending_;
+  std::vector<LineMaker> batch_;
   std::unique_ptr<Background> background_;
 };
 
 // Writes one record (the rules or a render view) as a log line; does nothing
 // without a log.
 template <typename Record>
-void write_log(const Record& record, std::optional<LogWriter>& log) {
-  if (log) log->write_record(record);
+void write_log(Record&& record, std::optional<LogWriter>& log) {
+  if (log) log->write_record(std::forward<Record>(record));
 }
 
 namespace detail {
@@ -70,7 +82,14 @@ namespace detail {
 }
 
 template <typename Record>
-void LogWriter::write_record(const Record& record) {
+void LogWriter::write_record(Record&& record) {
+  if (background_) {
+    hand_over([kept = std::remove_cvref_t<Record>(std::forward<Record>(record))](std::string& out) {
+      json::write(out, kept);
+      out += '\n';
+    });
+    return;
+  }
   const std::size_t start = pending_.size();
   try {
     json::write(pending_, record);
