@@ -3,6 +3,7 @@
 #include "model/constants.hpp"
 #include "prelude/prelude.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rovanta_model {
@@ -58,6 +59,26 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
   }
 }
 
+// Whether, for the mirrored point, every surface that the full computation
+// below would consider lies more than `gap` + margin away, except possibly the
+// ground: the side and end walls and the goal mouth's outer edges (which are
+// never nearer than the end wall), and no rounded edge or corner, goal inside
+// or ceiling corner is even considered there. The margin dwarfs every rounding
+// error of the full computation, so the shortcuts built on this are exact.
+[[gnu::always_inline]] inline bool clear_of_all_but_the_ground(const client_view::Arena& a, double x, double y, double z, double gap) {
+  constexpr double margin = 1e-3;
+  const double w2 = a.width / 2.0;
+  const double d2 = a.depth / 2.0;
+  // The ceiling's rounded edges are out of reach below height - top_radius;
+  // the floor's need the point within bottom_radius of a wall.
+  const double rounding = a.bottom_radius;
+  const double limit = gap + margin;
+  // Clear of the vertical corner region (its guards need both).
+  const bool beside_corner = x <= (w2 - a.corner_radius) - margin || z <= (d2 - a.corner_radius) - margin;
+  return beside_corner && x <= (w2 - rounding) - margin && x <= w2 - limit && z <= (d2 - rounding) - margin &&
+         z <= d2 - limit && y <= (a.height - a.top_radius) - margin && y <= a.height - limit;
+}
+
 // The guards below are written in the exact form in which the comparison is
 // made: x + eps >= a is not the same as x >= a - eps in floating point.
 DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
@@ -77,6 +98,9 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
 
   // Ground, ceiling, side wall, goal back wall.
   DistanceAndNormal result = plane(p, {0, 0, 0}, {0, 1, 0});
+  // A body on the open floor: every other surface is clearly farther than the
+  // ground, so the ground is the answer the full computation would give.
+  if (clear_of_all_but_the_ground(a, x, y, z, y)) return result;
   consider(result, plane(p, {0, a.height, 0}, {0, -1, 0}));
   consider(result, plane(p, {w2, 0, 0}, {-1, 0, 0}));
   consider(result, plane(p, {0, 0, d2 + gd}, {0, 0, -1}));
@@ -169,6 +193,13 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
 }
 
 }  // namespace
+
+bool DistanceAndNormal::clear_of_arena(const client_view::Arena& arena, geom::Vec3<double> point, double radius) {
+  constexpr double margin = 1e-3;
+  const double x = point.x < 0 ? -point.x : point.x;
+  const double z = point.z < 0 ? -point.z : point.z;
+  return point.y >= radius + margin && clear_of_all_but_the_ground(arena, x, point.y, z, radius);
+}
 
 DistanceAndNormal DistanceAndNormal::to_arena(const client_view::Arena& arena, geom::Vec3<double> point) {
   // The field is symmetric in x and z: work in the positive quadrant.

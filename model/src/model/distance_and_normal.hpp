@@ -17,6 +17,11 @@ struct DistanceAndNormal {
   // Pure, allocation-free; runs for every body in every micro-tick. The arena
   // must pass `client_view::check_arena`.
   static DistanceAndNormal to_arena(const client_view::Arena& arena, geom::Vec3<double> point);
+
+  // True only when `to_arena` would give a distance larger than `radius`: a
+  // body of that radius there touches nothing, and the field need not be
+  // computed. False when in doubt (near any surface, or NaN).
+  static bool clear_of_arena(const client_view::Arena& arena, geom::Vec3<double> point, double radius);
 };
 
 }  // namespace rovanta_model

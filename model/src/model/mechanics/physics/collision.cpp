@@ -6,6 +6,10 @@ namespace rovanta_model::mechanics::physics {
 
 void collide_robot_with_arena(Robot& robot, const client_view::Arena& arena) {
   using C = Collidable<Robot>;
+  if (DistanceAndNormal::clear_of_arena(arena, robot.position, C::radius(robot))) {
+    robot.touch_normal.reset();
+    return;
+  }
   const auto [distance, n] = DistanceAndNormal::to_arena(arena, robot.position);
   const double penetration = C::radius(robot) - distance;
   if (penetration > 0.0) {
@@ -22,6 +26,7 @@ void collide_robot_with_arena(Robot& robot, const client_view::Arena& arena) {
 
 void collide_ball_with_arena(Ball& ball, const client_view::Arena& arena) {
   using C = Collidable<Ball>;
+  if (DistanceAndNormal::clear_of_arena(arena, ball.position, C::radius(ball))) return;
   const auto [distance, n] = DistanceAndNormal::to_arena(arena, ball.position);
   const double penetration = C::radius(ball) - distance;
   if (!(penetration > 0.0)) return;
