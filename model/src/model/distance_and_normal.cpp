@@ -135,8 +135,11 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
     consider(result, inner_sphere(p, {w2 - cr, y, d2 - cr}, cr));
   }
 
-  // Rounded outer edge of the goal mouth, on the field side.
-  if (d2 + gsr > z + eps) {
+  // Rounded outer edge of the goal mouth, on the field side. Each of its
+  // surfaces lies beyond the end wall's plane, at least d2 - z away: when that
+  // is clearly farther than the nearest surface so far, none of them can win.
+  const bool goal_edge_out_of_reach = (d2 - z) - 1e-3 > result.distance;
+  if (d2 + gsr > z + eps && !goal_edge_out_of_reach) {
     if (gw2 + gsr > x + eps) consider(result, outer_sphere(p, {gw2 + gsr, y, d2 + gsr}, gsr));
     if (gh + gsr > y + eps) consider(result, outer_sphere(p, {x, gh + gsr, d2 + gsr}, gsr));
     const double ox = gw2 - gtr;
@@ -168,7 +171,9 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
       const double oz = d2 + gsr;
       const double vx = x - ox;
       const double vz = z - oz;
-      if (vx + eps < 0 && vz + eps < 0) {
+      // The squared length already shows most points out of its reach.
+      const double reach = gsr + br;
+      if (vx + eps < 0 && vz + eps < 0 && !(vx * vx + vz * vz > reach * reach * 1.000001)) {
         const double l = len2(vx, vz);
         if (l + eps < gsr + br) {
           const double o2x = ox + (vx / l) * (gsr + br);
@@ -194,11 +199,20 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
 
 }  // namespace
 
-bool DistanceAndNormal::clear_of_arena(const client_view::Arena& arena, geom::Vec3<double> point, double radius) {
+std::optional<DistanceAndNormal> DistanceAndNormal::to_arena_within(const client_view::Arena& arena,
+                                                                    geom::Vec3<double> point, double radius) {
   constexpr double margin = 1e-3;
-  const double x = point.x < 0 ? -point.x : point.x;
-  const double z = point.z < 0 ? -point.z : point.z;
-  return point.y >= radius + margin && clear_of_all_but_the_ground(arena, x, point.y, z, radius);
+  const bool flip_x = point.x < 0;
+  const bool flip_z = point.z < 0;
+  if (flip_x) point.x = -point.x;
+  if (flip_z) point.z = -point.z;
+  if (point.y >= radius + margin && clear_of_all_but_the_ground(arena, point.x, point.y, point.z, radius)) {
+    return std::nullopt;
+  }
+  DistanceAndNormal result = to_mirrored_arena(arena, point);
+  if (flip_x) result.normal.x = -result.normal.x;
+  if (flip_z) result.normal.z = -result.normal.z;
+  return result;
 }
 
 DistanceAndNormal DistanceAndNormal::to_arena(const client_view::Arena& arena, geom::Vec3<double> point) {

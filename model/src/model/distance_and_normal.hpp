@@ -2,6 +2,8 @@
 #include "geom/vec3.hpp"
 #include "model/arena.hpp"
 
+#include <optional>
+
 namespace rovanta_model {
 
 // Signed distance from a point to the nearest arena surface (positive inside)
@@ -18,10 +20,11 @@ struct DistanceAndNormal {
   // must pass `client_view::check_arena`.
   static DistanceAndNormal to_arena(const client_view::Arena& arena, geom::Vec3<double> point);
 
-  // True only when `to_arena` would give a distance larger than `radius`: a
-  // body of that radius there touches nothing, and the field need not be
-  // computed. False when in doubt (near any surface, or NaN).
-  static bool clear_of_arena(const client_view::Arena& arena, geom::Vec3<double> point, double radius);
+  // `to_arena`, or nothing where it would surely give a distance larger than
+  // `radius`: a body of that radius there touches nothing, and the field need
+  // not be computed. In doubt (near any surface, or NaN) the field is given.
+  static std::optional<DistanceAndNormal> to_arena_within(const client_view::Arena& arena,
+                                                          geom::Vec3<double> point, double radius);
 };
 
 }  // namespace rovanta_model

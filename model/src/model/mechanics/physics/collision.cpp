@@ -6,11 +6,12 @@ namespace rovanta_model::mechanics::physics {
 
 void collide_robot_with_arena(Robot& robot, const client_view::Arena& arena) {
   using C = Collidable<Robot>;
-  if (DistanceAndNormal::clear_of_arena(arena, robot.position, C::radius(robot))) {
+  const auto near = DistanceAndNormal::to_arena_within(arena, robot.position, C::radius(robot));
+  if (!near) {
     robot.touch_normal.reset();
     return;
   }
-  const auto [distance, n] = DistanceAndNormal::to_arena(arena, robot.position);
+  const auto [distance, n] = *near;
   const double penetration = C::radius(robot) - distance;
   if (penetration > 0.0) {
     robot.position = robot.position + n * penetration;
@@ -26,8 +27,9 @@ void collide_robot_with_arena(Robot& robot, const client_view::Arena& arena) {
 
 void collide_ball_with_arena(Ball& ball, const client_view::Arena& arena) {
   using C = Collidable<Ball>;
-  if (DistanceAndNormal::clear_of_arena(arena, ball.position, C::radius(ball))) return;
-  const auto [distance, n] = DistanceAndNormal::to_arena(arena, ball.position);
+  const auto near = DistanceAndNormal::to_arena_within(arena, ball.position, C::radius(ball));
+  if (!near) return;
+  const auto [distance, n] = *near;
   const double penetration = C::radius(ball) - distance;
   if (!(penetration > 0.0)) return;
   ball.position = ball.position + n * penetration;
