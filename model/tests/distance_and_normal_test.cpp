@@ -105,14 +105,14 @@ TEST(DistanceAndNormal, WithinARadiusIsTheFieldOrSurelyNothingNear) {
         for (double y = -0.5; y <= arena.height + 0.5; y += 0.41) {
           for (double z = -arena.depth / 2 - 11; z <= arena.depth / 2 + 11; z += 0.43) {
             const DistanceAndNormal full = DistanceAndNormal::to_arena(arena, {x, y, z});
-            const auto within = DistanceAndNormal::to_arena_within(arena, {x, y, z}, radius);
-            if (!within) {
+            DistanceAndNormal within;
+            if (!DistanceAndNormal::to_arena_within(arena, {x, y, z}, radius, within)) {
               ++skipped;
               ASSERT_GT(full.distance, radius) << x << " " << y << " " << z;
               continue;
             }
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(within->distance), std::bit_cast<std::uint64_t>(full.distance));
-            ASSERT_EQ(within->normal, full.normal) << x << " " << y << " " << z;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(within.distance), std::bit_cast<std::uint64_t>(full.distance));
+            ASSERT_EQ(within.normal, full.normal) << x << " " << y << " " << z;
           }
         }
       }

@@ -81,7 +81,7 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
 
 // The guards below are written in the exact form in which the comparison is
 // made: x + eps >= a is not the same as x >= a - eps in floating point.
-DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
+[[gnu::always_inline]] inline DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
   const double x = p.x;
   const double y = p.y;
   const double z = p.z;
@@ -199,20 +199,22 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
 
 }  // namespace
 
-std::optional<DistanceAndNormal> DistanceAndNormal::to_arena_within(const client_view::Arena& arena,
-                                                                    geom::Vec3<double> point, double radius) {
+bool DistanceAndNormal::to_arena_within(const client_view::Arena& arena, geom::Vec3<double> point, double radius,
+                                        DistanceAndNormal& out) {
   constexpr double margin = 1e-3;
   const bool flip_x = point.x < 0;
   const bool flip_z = point.z < 0;
   if (flip_x) point.x = -point.x;
   if (flip_z) point.z = -point.z;
   if (point.y >= radius + margin && clear_of_all_but_the_ground(arena, point.x, point.y, point.z, radius)) {
-    return std::nullopt;
+    return false;
   }
-  DistanceAndNormal result = to_mirrored_arena(arena, point);
-  if (flip_x) result.normal.x = -result.normal.x;
-  if (flip_z) result.normal.z = -result.normal.z;
-  return result;
+  const DistanceAndNormal result = to_mirrored_arena(arena, point);
+  out.distance = result.distance;
+  out.normal.x = flip_x ? -result.normal.x : result.normal.x;
+  out.normal.y = result.normal.y;
+  out.normal.z = flip_z ? -result.normal.z : result.normal.z;
+  return true;
 }
 
 DistanceAndNormal DistanceAndNormal::to_arena(const client_view::Arena& arena, geom::Vec3<double> point) {

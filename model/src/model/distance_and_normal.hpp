@@ -2,8 +2,6 @@
 #include "geom/vec3.hpp"
 #include "model/arena.hpp"
 
-#include <optional>
-
 namespace rovanta_model {
 
 // Signed distance from a point to the nearest arena surface (positive inside)
@@ -20,11 +18,12 @@ struct DistanceAndNormal {
   // must pass `client_view::check_arena`.
   static DistanceAndNormal to_arena(const client_view::Arena& arena, geom::Vec3<double> point);
 
-  // `to_arena`, or nothing where it would surely give a distance larger than
-  // `radius`: a body of that radius there touches nothing, and the field need
-  // not be computed. In doubt (near any surface, or NaN) the field is given.
-  static std::optional<DistanceAndNormal> to_arena_within(const client_view::Arena& arena,
-                                                          geom::Vec3<double> point, double radius);
+  // `to_arena` into `out` and true, or false where it would surely give a
+  // distance larger than `radius`: a body of that radius there touches
+  // nothing, and the field need not be computed. In doubt (near any surface,
+  // or NaN) the field is given.
+  static bool to_arena_within(const client_view::Arena& arena, geom::Vec3<double> point, double radius,
+                              DistanceAndNormal& out);
 };
 
 }  // namespace rovanta_model
