@@ -40,7 +40,9 @@ void apply_ground_control(Robot& robot) {
   const double u_len = u.len();
   if (u_len > eps) {
     const double acceleration = constants::robot_acceleration * prelude::max(0.0, n.y);
-    const V3 dv = clamp_len((u.normalize() * acceleration) * microtick_dt, u_len);
+    // u.normalize(), dividing by the length already at hand.
+    const V3 direction{u.x / u_len, u.y / u_len, u.z / u_len};
+    const V3 dv = clamp_len((direction * acceleration) * microtick_dt, u_len);
     robot.velocity = robot.velocity + dv;
   }
 }
@@ -54,7 +56,7 @@ void apply_nitro(Robot& robot) {
       clamp_len(robot.action.target_velocity - robot.velocity, robot.nitro * constants::nitro_point_velocity_change);
   const double u_len = u.len();
   if (u_len > eps) {
-    const V3 a = u.normalize() * constants::robot_nitro_acceleration;
+    const V3 a = V3{u.x / u_len, u.y / u_len, u.z / u_len} * constants::robot_nitro_acceleration;
     const V3 dv = clamp_len(a * microtick_dt, u_len);
     robot.applied_nitro = a;
     robot.velocity = robot.velocity + dv;
