@@ -103,10 +103,7 @@ void shuffle_robots(Game& game, RobotOrder& order) {
   }
 }
 
-void move_bodies(Game& game, const RobotOrder& order) {
-  for (Robot* robot : order) physics::move_robot(*robot);
-  physics::move_ball(game.ball);
-}
+void move_bodies(Game& game, const RobotOrder& order) { physics::move_robots_and_ball(order, game.ball); }
 
 void collide_robots(Game& game, const RobotOrder& order, physics::FirstHit& hits) {
   MatchRng* rng = generator(game);

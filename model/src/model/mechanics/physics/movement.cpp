@@ -26,7 +26,7 @@ using constants::microtick_dt;
 // While touching the arena: steer towards the commanded velocity, projected
 // onto the surface and limited to the ground speed; grip scales with how much
 // the surface faces up.
-void apply_ground_control(Robot& robot) {
+[[gnu::always_inline]] inline void apply_ground_control(Robot& robot) {
   if (!robot.touch_normal) return;
   const V3 n = *robot.touch_normal;
   Robot::LimitedTarget& cache = robot.limited_target;
@@ -49,7 +49,7 @@ void apply_ground_control(Robot& robot) {
 
 // Nitro steers towards the full command (not the ground-limited one), limited
 // by what the tank can still buy.
-void apply_nitro(Robot& robot) {
+[[gnu::always_inline]] inline void apply_nitro(Robot& robot) {
   robot.applied_nitro.reset();
   if (!robot.action.use_nitro) return;
   const V3 u =
@@ -65,7 +65,7 @@ void apply_nitro(Robot& robot) {
 }
 
 // Position first, then gravity on the velocity, then the speed limit.
-void integrate(V3& position, V3& velocity) {
+[[gnu::always_inline]] inline void integrate(V3& position, V3& velocity) {
   position.x = position.x + velocity.x * microtick_dt;
   position.y = (position.y + velocity.y * microtick_dt) - constants::gravity_fall_per_microtick;
   position.z = position.z + velocity.z * microtick_dt;
@@ -73,7 +73,7 @@ void integrate(V3& position, V3& velocity) {
   velocity = clamp_len(velocity, constants::max_entity_speed);
 }
 
-void update_radius(Robot& robot) {
+[[gnu::always_inline]] inline void update_radius(Robot& robot) {
   robot.radius = (robot.action.jump_speed * (constants::robot_max_radius - constants::robot_min_radius)) /
                      constants::robot_max_jump_speed +
                  constants::robot_min_radius;
@@ -100,6 +100,16 @@ void move_robot(Robot& robot) {
 void move_ball(Ball& ball) {
   integrate(ball.position, ball.velocity);
   spin(ball);
+}
+
+void move_robots_and_ball(std::span<Robot* const> robots, Ball& ball) {
+  for (Robot* robot : robots) apply_ground_control(*robot);
+  for (Robot* robot : robots) apply_nitro(*robot);
+  for (Robot* robot : robots) {
+    integrate(robot->position, robot->velocity);
+    update_radius(*robot);
+  }
+  move_ball(ball);
 }
 
 }  // namespace rovanta_model::mechanics::physics

@@ -53,6 +53,14 @@ class Hc128Rng {
     if (index_ >= block_.size()) refill();
     return block_[index_++];
   }
+  // 64-bit draws ready in the current block, looked at without taking them:
+  // draw k is the one that the (k + 1)-th `next_u64` from here would give.
+  std::size_t draws_ready() const { return (block_.size() - index_) / 2; }
+  std::uint64_t peek_u64(std::size_t k) const {
+    return static_cast<std::uint64_t>(block_[index_ + 2 * k + 1]) << 32 | block_[index_ + 2 * k];
+  }
+  void skip_u64(std::size_t count) { index_ += 2 * count; }
+
   std::uint64_t next_u64() {
     if (index_ + 2 <= block_.size()) {
       const std::uint64_t low = block_[index_];
