@@ -57,6 +57,12 @@ struct LogWriter::Background {
           text.clear();
         }
       }
+      {
+        // The records go back to be freed by the thread that made them,
+        // which keeps the two threads off each other's memory.
+        std::lock_guard lock(mutex);
+        for (LineMaker& make : taken) spent.push_back(std::move(make));
+      }
       taken.clear();
       // What is ready goes out before the thread waits again, so the file
       // follows the match closely.
@@ -91,6 +97,7 @@ struct LogWriter::Background {
   std::condition_variable work;  // records wait, or closing
   std::condition_variable room;  // the thread took what waited
   std::vector<LineMaker> waiting;
+  std::vector<LineMaker> spent;  // written, to be freed by the caller's thread
   std::optional<Failure> error;
   bool closing = false;
 };
@@ -171,8 +178,11 @@ void LogWriter::hand_over_batch() {
   const bool was_idle = state.waiting.empty();
   for (LineMaker& line : batch_) state.waiting.push_back(std::move(line));
   batch_.clear();
+  std::vector<LineMaker> spent;
+  spent.swap(state.spent);
   lock.unlock();
   if (was_idle) state.work.notify_one();
+  spent.clear();
 }
 
 void LogWriter::finish() {
