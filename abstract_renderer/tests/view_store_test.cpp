@@ -10,12 +10,6 @@ namespace {
 using testing_support::view;
 using rovanta_model::render_view::Hit;
 
-std::vector<std::optional<std::int64_t>> resets(const ViewStore& store) {
-  std::vector<std::optional<std::int64_t>> out;
-  for (std::size_t i = 0; i < store.size(); ++i) out.push_back(store[i].view.reset_ticks);
-  return out;
-}
-
 TEST(ViewStore, CountdownFramesGoBeforeTheFirstViewAndAfterEachGoalPause) {
   struct Case {
     bool no_countdown;

@@ -2,8 +2,12 @@
 // and the fatal stop on a bad file.
 #include "json/json.hpp"
 #include "model/arena.hpp"
+#include "model/distance_and_normal.hpp"
 #include "model/game.hpp"
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,10 +99,17 @@ TEST(ArenaCheck, ArenasTheDistanceFieldCannotServeAreRefusedNamingTheField) {
     std::string error;
   };
   const Case cases[] = {
-      {"zero width", [](cv::Arena& a) { a.width = 0; }, "`width` must be a positive number, got 0.0"},
+      {"zero width", [](cv::Arena& a) { a.width = 0; }, "`width` must be between 0.001 and 1000000.0, got 0.0"},
       {"negative corner", [](cv::Arena& a) { a.corner_radius = -13; },
-       "`corner_radius` must be a positive number, got -13.0"},
-      {"infinite depth", [](cv::Arena& a) { a.depth = 1e308 * 10; }, "`depth` must be a positive number, got null"},
+       "`corner_radius` must be between 0.001 and 1000000.0, got -13.0"},
+      {"infinite depth", [](cv::Arena& a) { a.depth = 1e308 * 10; },
+       "`depth` must be between 0.001 and 1000000.0, got null"},
+      {"NaN height", [](cv::Arena& a) { a.height = std::nan(""); },
+       "`height` must be between 0.001 and 1000000.0, got null"},
+      // Squares of such a depth overflow: every position would be null from the first tick.
+      {"huge depth", [](cv::Arena& a) { a.depth = 1e200; }, "`depth` must be between 0.001 and 1000000.0, got 1e200"},
+      {"tiny goal side radius", [](cv::Arena& a) { a.goal_side_radius = 1e-9; },
+       "`goal_side_radius` must be between 0.001 and 1000000.0, got 1e-9"},
       {"goal top radius differs", [](cv::Arena& a) { a.goal_top_radius = 4; },
        "`bottom_radius` (3.0) must equal `goal_top_radius` (4.0)"},
       {"goal wider than the arena", [](cv::Arena& a) { a.goal_width = 70; },
@@ -122,6 +133,61 @@ TEST(ArenaCheck, ArenasTheDistanceFieldCannotServeAreRefusedNamingTheField) {
     ASSERT_FALSE(checked.has_value()) << c.what;
     EXPECT_EQ(checked.error(), c.error) << c.what;
   }
+}
+
+// The largest and the smallest arena within the bounds, the built-in one
+// scaled: the distance field stays finite everywhere inside them.
+TEST(ArenaCheck, ArenasAtTheBoundsKeepTheDistanceFieldFinite) {
+  for (const double scale : {cv::max_arena_length / 80.0, cv::min_arena_length / 1.0}) {
+    cv::Arena a = cv::default_arena();
+    for (double* v : {&a.width, &a.height, &a.depth, &a.bottom_radius, &a.top_radius, &a.corner_radius,
+                      &a.goal_top_radius, &a.goal_width, &a.goal_height, &a.goal_depth, &a.goal_side_radius}) {
+      *v *= scale;
+    }
+    ASSERT_TRUE(cv::check_arena(a).has_value()) << scale << ": " << cv::check_arena(a).error();
+    for (const double fx : {-0.49, 0.0, 0.3, 0.49}) {
+      for (const double fy : {0.01, 0.5, 0.99}) {
+        for (const double fz : {-0.6, -0.49, 0.0, 0.2, 0.55}) {
+          const auto d = rovanta_model::DistanceAndNormal::to_arena(a, {fx * a.width, fy * a.height, fz * a.depth});
+          EXPECT_TRUE(std::isfinite(d.distance) && std::isfinite(d.normal.x) && std::isfinite(d.normal.y) &&
+                      std::isfinite(d.normal.z))
+              << scale << " at " << fx << "," << fy << "," << fz;
+        }
+      }
+    }
+  }
+}
+
+// Only a regular file of a sane size is read: a device or a pipe would give
+// endless text or none, a huge file would exhaust memory.
+TEST_F(ArenaFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    std::string error;
+  };
+  const Case cases[] = {
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+      {"oversized file",
+       [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << builtin_object << std::string(cv::max_arena_file_bytes, ' ');
+       },
+       "the file is larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = dir_ / "arena.json";
+    fs::remove_all(path);
+    c.make(path);
+    auto arena = cv::load_arena(path.string());
+    ASSERT_FALSE(arena.has_value()) << c.what;
+    EXPECT_EQ(arena.error(), c.error) << c.what;
+  }
+  // Trailing white space up to the limit is still a good file.
+  std::ofstream(dir_ / "arena.json", std::ios::binary | std::ios::trunc)
+      << builtin_object << std::string(cv::max_arena_file_bytes - builtin_object.size(), '\n');
+  EXPECT_TRUE(cv::load_arena((dir_ / "arena.json").string()).has_value());
 }
 
 TEST_F(ArenaFile, FileWithMismatchedRadiiIsRefused) {

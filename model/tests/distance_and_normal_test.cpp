@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -84,6 +86,38 @@ TEST(DistanceAndNormal, EveryPointOfTheVolumeGetsAFiniteUnitNormal) {
         ASSERT_NEAR(r.normal.len(), 1.0, 1e-12) << x << " " << y << " " << z;
       }
     }
+  }
+}
+
+// The tick skips the field for a body clear of every surface: that must
+// never skip a body that touches one, and where the field is given it is
+// `to_arena`'s answer bit for bit. Swept for the bodies' radii over field,
+// walls, corners and goals, in the built-in arena and a long narrow one.
+TEST(DistanceAndNormal, WithinARadiusIsTheFieldOrSurelyNothingNear) {
+  cv::Arena narrow = cv::default_arena();
+  narrow.width = 32.5;
+  narrow.depth = 140.0;
+  narrow.corner_radius = 16.0;
+  for (const cv::Arena& arena : {cv::default_arena(), narrow}) {
+    std::size_t skipped = 0;
+    for (const double radius : {1.0, 1.05, 2.0}) {
+      for (double x = -arena.width / 2 - 1; x <= arena.width / 2 + 1; x += 0.37) {
+        for (double y = -0.5; y <= arena.height + 0.5; y += 0.41) {
+          for (double z = -arena.depth / 2 - 11; z <= arena.depth / 2 + 11; z += 0.43) {
+            const DistanceAndNormal full = DistanceAndNormal::to_arena(arena, {x, y, z});
+            DistanceAndNormal within;
+            if (!DistanceAndNormal::to_arena_within(arena, {x, y, z}, radius, within)) {
+              ++skipped;
+              ASSERT_GT(full.distance, radius) << x << " " << y << " " << z;
+              continue;
+            }
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(within.distance), std::bit_cast<std::uint64_t>(full.distance));
+            ASSERT_EQ(within.normal, full.normal) << x << " " << y << " " << z;
+          }
+        }
+      }
+    }
+    EXPECT_GT(skipped, 0u) << "the shortcut never applied";
   }
 }
 

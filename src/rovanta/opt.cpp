@@ -1,6 +1,9 @@
 #include "rovanta/opt.hpp"
 
 #include "logging/debug_text.hpp"
+#include "model/options.hpp"
+#include "rovanta/output_paths.hpp"
+#include "utf8/utf8.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -47,6 +50,24 @@ std::uint64_t parse_unsigned(std::string text) {
 CLI::Validator unsigned_check(std::uint64_t max) {
   return CLI::Validator(
       [max](std::string& text) { return unsigned_error(text, max).value_or(std::string()); }, "", "unsigned");
+}
+
+// A whole number within [0, max], named with its range when it is outside.
+CLI::Validator range_check(std::uint64_t max) {
+  return CLI::Validator(
+      [max](std::string& text) {
+        auto error = unsigned_error(text, max);
+        if (error && *error == unsigned_error("1", 0)) return fmt::format("must be between 0 and {}", max);
+        return error.value_or(std::string());
+      },
+      "", "unsigned");
+}
+
+// Names go into the game log and to the strategies as JSON strings, which are UTF-8.
+CLI::Validator utf8_check() {
+  return CLI::Validator(
+      [](std::string& text) { return utf8::is_valid(text) ? std::string() : std::string("not valid UTF-8"); }, "",
+      "text");
 }
 
 CLI::Validator bool_check() {
@@ -147,13 +168,14 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
 
   text("--p1", opt.player_1)->capture_default_str();
   text("--p2", opt.player_2)->capture_default_str();
-  text("--p1-name", opt.player_1_name);
-  text("--p2-name", opt.player_2_name);
+  text("--p1-name", opt.player_1_name)->check(utf8_check());
+  text("--p2-name", opt.player_2_name)->check(utf8_check());
   text("--p1-dump", opt.player_1_dump);
   text("--p2-dump", opt.player_2_dump);
   text("--p1-tl", opt.player_1_tl);
   text("--p2-tl", opt.player_2_tl);
-  auto* team_size = number("--team-size", raw.team_size, u64_max);
+  auto* team_size =
+      app.add_option("--team-size", raw.team_size)->type_name("NUMBER")->check(range_check(rovanta_model::max_team_size));
   auto* duration = number("--duration", raw.duration, u64_max);
   auto* nitro = app.add_option("--nitro", raw.nitro)->type_name("BOOL")->check(bool_check());
   text("--lang", opt.locale);
@@ -178,6 +200,15 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 1;
+  }
+  // A replay is only ever shown; headless, it would silently play a new match instead.
+  if (opt.noshow && opt.replay) {
+    std::cerr << "--replay cannot be used with --noshow: a game log is replayed only in the window\n";
+    return 1;
+  }
+  if (auto conflict = output_path_conflict(opt)) {
+    std::cerr << *conflict << "\n";
+    return 1;
   }
   if (team_size->count() > 0) opt.team_size = parse_unsigned(raw.team_size);
   if (duration->count() > 0) opt.duration = parse_unsigned(raw.duration);

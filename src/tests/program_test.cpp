@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TcpCase{"debug", false, 20, "ok", "", 21},
                       TcpCase{"disconnect", false, 20, "crash", "EOF while parsing", 5},
                       TcpCase{"garbage", false, 20, "crash", "expected value at line 1 column 1", 2},
-                      TcpCase{"stall", true, 10, "crash", "", 3},
+                      TcpCase{"stall", true, 10, "crash", "Time limit", 3},
                       TcpCase{"huge", false, 10, "crash", "Reply is larger than 64 MiB", 2}),
     [](const auto& info) { return info.param.mode + (info.param.strict ? "_strict" : ""); });
 
@@ -287,6 +287,26 @@ TEST_F(Program, CommandLineStatuses) {
       {{"--noshow", "--p1", "empty", "--p2", "Helper"}, 101, "", "Unknown player specification \"Helper\""},
       {{"--noshow", "--p1", "tcp-70000"}, 101, "", "number too large to fit in target type"},
       {{"--noshow", "--p1", "tcp-" + port, "--p2", "tcp-" + port}, 101, "", "Failed to listen port: "},
+      // A team the arena cannot set up: no abort, no endless growth.
+      {{"--noshow", "--p1", "empty", "--team-size", "1000000000"}, 1, "", "--team-size: must be between 0 and 100"},
+      {{"--noshow", "--p1", "empty", "--team-size", "9223372036854775808"}, 1, "",
+       "--team-size: must be between 0 and 100"},
+      {{"--noshow", "--p1", "empty", "--team-size", "101"}, 1, "", "--team-size: must be between 0 and 100"},
+      // Names go into the game log, which must stay readable.
+      {{"--noshow", "--p1", "empty", "--p1-name", "Bad\xff"}, 1, "", "--p1-name: not valid UTF-8"},
+      {{"--noshow", "--p1", "empty", "--replay", path("old.log")}, 1, "",
+       "--replay cannot be used with --noshow"},
+      {{"--noshow", "--p1", "empty", "--log-file", path("same"), "--results-file", path("same")}, 1, "",
+       "--log-file and --results-file name the same file"},
+      {{"--noshow", "--p1", "empty", "--results-file", path("same"), "--p2-tl", path("../" + dir_.filename().string() + "/same")},
+       1, "", "--results-file and --p2-tl name the same file"},
+      {{"--noshow", "--p1", "empty", "--log-file", path("same"), "--p1-dump", path("same")}, 1, "",
+       "--log-file and --p1-dump name the same file"},
+      {{"--p1", "empty", "--replay", path("same"), "--log-file", path("same")}, 1, "",
+       "--replay and --log-file name the same file"},
+      // Devices may be shared.
+      {{"--noshow", "--p1", "empty", "--duration", "3", "--log-file", "/dev/null", "--results-file", "/dev/null"}, 0,
+       "", ""},
   };
   for (const Case& c : cases) {
     const auto outcome = rovanta(c.args);
@@ -294,6 +314,58 @@ TEST_F(Program, CommandLineStatuses) {
     EXPECT_NE(outcome.out.find(c.out), std::string::npos) << c.args.front() << "\n" << outcome.out;
     EXPECT_NE(outcome.err.find(c.err), std::string::npos) << c.args.front() << "\n" << outcome.err;
   }
+  EXPECT_FALSE(fs::exists(path("same"))) << "refused before any file is made";
+}
+
+// A game log cut short by a full disk or a file-size limit ends at its last
+// whole line, and the program says why with status 101.
+TEST_F(Program, LogThatCannotBeWrittenEndsAtItsLastWholeLineAndFailsTheRun) {
+  struct Case {
+    std::string limit;  // a file-size limit in 512-byte blocks, or "" for none
+    std::string log;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"1000", path("game.log"), "Failed to write to log file: File too large (os error 27)\n"},
+      {"", "/dev/full", "Failed to write to log file: No space left on device (os error 28)\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--noshow", "--p1", "helper", "--p2", "go_to_ball", "--seed", "3",
+                                     "--duration", "2000", "--log-file", c.log, "--results-file", path("results.txt")};
+    if (!c.limit.empty()) {
+      args.insert(args.begin(), {"/bin/sh", "-c", "ulimit -f " + c.limit + " && exec \"$0\" \"$@\"", ROVANTA_BINARY});
+    } else {
+      args.insert(args.begin(), ROVANTA_BINARY);
+    }
+    const Outcome outcome = Child(args, dir_ / "out", dir_ / "err").wait();
+    EXPECT_EQ(outcome.status, 101) << c.log << "\n" << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with(c.error)) << outcome.err;
+    EXPECT_EQ(read_file(path("results.txt")), "") << "no results for a match that failed";
+    if (c.log == path("game.log")) {
+      const std::string text = read_file(c.log);
+      ASSERT_FALSE(text.empty());
+      EXPECT_LE(text.size(), 1000u * 512u);
+      EXPECT_GT(text.size(), 1000u * 512u - 4096u) << "every whole line that fits is kept";
+      EXPECT_EQ(text.back(), '\n');
+      const auto lines = read_lines(c.log);
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_TRUE(json::from_string<rovanta_model::render_view::Game>(lines[i]).has_value()) << "line " << i + 1;
+      }
+    }
+  }
+}
+
+// A dump that cannot be written fails the run like a time-used file that
+// cannot, instead of ending silently mid-line with status 0.
+TEST_F(Program, DumpThatCannotBeWrittenFailsTheRun) {
+  const std::uint16_t port = free_port();
+  Child program = start_rovanta({"--noshow", "--p1", "tcp-" + std::to_string(port), "--p2", "helper", "--duration",
+                                 "40", "--p1-dump", "/dev/full"});
+  Child client = start_client(port, "play");
+  const Outcome outcome = program.wait();
+  client.wait();
+  EXPECT_EQ(outcome.status, 101) << outcome.err;
+  EXPECT_TRUE(outcome.err.ends_with("Failed to write dump file: No space left on device (os error 28)\n")) << outcome.err;
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include "fake_game.hpp"
+#include "tessaro/log_writer.hpp"
 #include "tessaro/player/tcp_player.hpp"
 #include "test_support.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -91,6 +95,27 @@ TEST(TcpPlayer, NoClientWithinTheAcceptAttemptsFails) {
   EXPECT_EQ(result.error().message(), "Timeout waiting for client");
 }
 
+// The wait is one long wait on the listener, not attempts a second apart: a
+// client that connects during it is served at once, not at the next attempt.
+TEST(TcpPlayer, ClientThatConnectsDuringTheWaitIsAcceptedAtOnce) {
+  std::optional<TcpPlayer> player(std::in_place, 0, std::nullopt, 5s, AcceptPolicy{1, 30s});
+  std::thread strategy([port = player->port()] {
+    std::this_thread::sleep_for(50ms);
+    Client client(port);
+    client.send("json\ntoken\n");
+    (void)client.read_line();
+    (void)client.read_line();
+    client.send("{}\n");
+    (void)client.read_line();  // until the player closes the connection
+  });
+  const auto start = std::chrono::steady_clock::now();
+  auto result = player->get_action(rules(), view(0));
+  EXPECT_TRUE(result.has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "served only at the end of the wait";
+  player.reset();
+  strategy.join();
+}
+
 TEST(TcpPlayer, LateClientTimesOutThenEveryCallIsATcpErrorAndTheDumpIsWhole) {
   test_support::ScratchDir dir;
   std::optional<TcpPlayer> player(std::in_place, 0, dir.create("late.dump"), 200ms, AcceptPolicy{100, 10ms});
@@ -129,6 +154,47 @@ TEST(TcpPlayer, ClientThatDisconnectsFailsTheCallWithAnError) {
   auto result = player.get_action(rules(), view(0));
   ASSERT_FALSE(result.has_value());
   EXPECT_FALSE(result.error().message().empty());
+}
+
+// Under a memory limit that leaves no room for another thread's stack, the
+// exchanges and the game log still work: neither needs a thread of its own, so
+// the runner cannot turn its own shortage into a strategy's crash.
+[[noreturn]] void play_without_room_for_a_thread(const std::string& log_path) {
+  TcpPlayer player(0, std::nullopt, 5s, AcceptPolicy{100, 10ms});
+  std::thread strategy([port = player.port()] {
+    Client client(port);
+    client.send("json\ntoken\n");
+    (void)client.read_line();  // the rules
+    for (int tick = 0; tick < 3; ++tick) {
+      (void)client.read_line();
+      client.send("{}\n");
+    }
+  });
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{4} << 20);
+  const rlimit tight{limit, limit};
+  if (::setrlimit(RLIMIT_AS, &tight) != 0) std::exit(2);
+  try {
+    std::thread([] {}).join();
+    std::exit(3);  // the limit did not bite: the test proves nothing
+  } catch (const std::system_error&) {
+  }
+  for (int tick = 0; tick < 3; ++tick) {
+    if (!player.get_action(rules(), view(tick))) std::exit(4);
+  }
+  auto log = tessaro::LogWriter::overlapped(*prelude::File::create(log_path), 16);
+  log.write_line("first\n");
+  log.write_line("second\n");
+  log.finish();
+  strategy.join();
+  std::exit(test_support::read_file(log_path) == "first\nsecond\n" ? 0 : 5);
+}
+
+TEST(TcpPlayerDeathTest, ExchangesAndTheLogNeedNoThreadOfTheirOwn) {
+  test_support::ScratchDir dir;
+  EXPECT_EXIT(play_without_room_for_a_thread((dir / "game.log").string()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ TEST(TimeLimitedPlayer, CallThatCrossesTheBudgetStillAnswersAndTheNextIsRefused)
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().message(), "Time limit");
   EXPECT_EQ(*calls, 2);
+  // Down once, logged once, like any other failed player.
+  EXPECT_EQ(test_support::captured_log().take(), std::vector<std::string>{"ERROR - Player down: Time limit"});
+  EXPECT_EQ(player.get_action({}, {}).error().message(), "Time limit");
   EXPECT_TRUE(test_support::captured_log().take().empty());
 }
 

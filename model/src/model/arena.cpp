@@ -6,6 +6,10 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,17 +18,22 @@
 namespace rovanta_model::client_view {
 namespace {
 
-// The whole file as one text; read errors carry the operating system's text.
-std::expected<std::string, std::string> read_all(prelude::File& file) {
+// The whole file as one text, at most `limit` bytes; read errors carry the
+// operating system's text.
+std::expected<std::string, std::string> read_all(int fd, std::size_t limit) {
   std::string text;
   char buffer[4096];
   for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.handle());
-    text.append(buffer, got);
-    if (got < sizeof buffer) {
-      if (std::ferror(file.handle())) return std::unexpected(prelude::os_error_text(errno));
-      return text;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(prelude::os_error_text(errno));
     }
+    if (got == 0) return text;
+    if (text.size() + static_cast<std::size_t>(got) > limit) {
+      return std::unexpected(fmt::format("the file is larger than {} bytes", limit));
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
   }
 }
 
@@ -63,8 +72,9 @@ std::expected<void, std::string> check_arena(const Arena& a) {
       {"goal_side_radius", a.goal_side_radius},
   };
   for (const auto& [name, value] : fields) {
-    if (!std::isfinite(value) || !(value > 0.0)) {
-      return std::unexpected(fmt::format("`{}` must be a positive number, got {}", name, number(value)));
+    if (!(value >= min_arena_length && value <= max_arena_length)) {
+      return std::unexpected(fmt::format("`{}` must be between {} and {}, got {}", name, number(min_arena_length),
+                                         number(max_arena_length), number(value)));
     }
   }
   // The goal's back corners are rounded with the floor's radius; the distance
@@ -113,9 +123,18 @@ std::expected<void, std::string> check_arena(const Arena& a) {
 }
 
 std::expected<Arena, std::string> load_arena(const std::string& path) {
-  auto file = prelude::File::open_read(path);
-  if (!file) return default_arena();
-  auto text = read_all(*file);
+  // Non-blocking, so that opening a pipe does not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return default_arena();
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::unexpected(prelude::os_error_text(errno));
+  // A device, pipe or folder could give endless or no text.
+  if (!S_ISREG(info.st_mode)) return std::unexpected("not a regular file");
+  auto text = read_all(fd, max_arena_file_bytes);
   if (!text) return std::unexpected(text.error());
   auto arena = json::from_string<Arena>(*text);
   if (!arena) return std::unexpected(arena.error().display());

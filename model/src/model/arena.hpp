@@ -3,6 +3,7 @@
 // each end wall. Every wall contact is computed from these eleven numbers.
 #include "json/record.hpp"
 
+#include <cstddef>
 #include <expected>
 #include <string>
 
@@ -37,8 +38,15 @@ constexpr auto json_record(json::Tag<Arena>) {
 // The built-in arena: 60 x 20 x 80 with goals 30 wide, 10 high, 10 deep.
 Arena default_arena();
 
-// Whether the distance field can serve this arena: every value finite and
-// positive, the goal's rounded back corners using the floor's radius, the goal
+// Every arena length lies in this range: within it the distance field's
+// squares and sums stay finite and far above the 1e-5 threshold of its guards.
+inline constexpr double min_arena_length = 0.001;
+inline constexpr double max_arena_length = 1000000.0;
+// "arena.json" is a few hundred bytes; a larger file is refused unread.
+inline constexpr std::size_t max_arena_file_bytes = 1 << 20;
+
+// Whether the distance field can serve this arena: every value within
+// [min_arena_length, max_arena_length], the goal's rounded back corners using the floor's radius, the goal
 // fitting into the end wall, the corner roundings fitting into the box. The
 // error names the offending field.
 std::expected<void, std::string> check_arena(const Arena& arena);

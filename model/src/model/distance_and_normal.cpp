@@ -3,6 +3,7 @@
 #include "model/constants.hpp"
 #include "prelude/prelude.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rovanta_model {
@@ -58,9 +59,29 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
   }
 }
 
+// Whether, for the mirrored point, every surface that the full computation
+// below would consider lies more than `gap` + margin away, except possibly the
+// ground: the side and end walls and the goal mouth's outer edges (which are
+// never nearer than the end wall), and no rounded edge or corner, goal inside
+// or ceiling corner is even considered there. The margin dwarfs every rounding
+// error of the full computation, so the shortcuts built on this are exact.
+[[gnu::always_inline]] inline bool clear_of_all_but_the_ground(const client_view::Arena& a, double x, double y, double z, double gap) {
+  constexpr double margin = 1e-3;
+  const double w2 = a.width / 2.0;
+  const double d2 = a.depth / 2.0;
+  // The ceiling's rounded edges are out of reach below height - top_radius;
+  // the floor's need the point within bottom_radius of a wall.
+  const double rounding = a.bottom_radius;
+  const double limit = gap + margin;
+  // Clear of the vertical corner region (its guards need both).
+  const bool beside_corner = x <= (w2 - a.corner_radius) - margin || z <= (d2 - a.corner_radius) - margin;
+  return beside_corner && x <= (w2 - rounding) - margin && x <= w2 - limit && z <= (d2 - rounding) - margin &&
+         z <= d2 - limit && y <= (a.height - a.top_radius) - margin && y <= a.height - limit;
+}
+
 // The guards below are written in the exact form in which the comparison is
 // made: x + eps >= a is not the same as x >= a - eps in floating point.
-DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
+[[gnu::always_inline]] inline DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
   const double x = p.x;
   const double y = p.y;
   const double z = p.z;
@@ -77,6 +98,9 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
 
   // Ground, ceiling, side wall, goal back wall.
   DistanceAndNormal result = plane(p, {0, 0, 0}, {0, 1, 0});
+  // A body on the open floor: every other surface is clearly farther than the
+  // ground, so the ground is the answer the full computation would give.
+  if (clear_of_all_but_the_ground(a, x, y, z, y)) return result;
   consider(result, plane(p, {0, a.height, 0}, {0, -1, 0}));
   consider(result, plane(p, {w2, 0, 0}, {-1, 0, 0}));
   consider(result, plane(p, {0, 0, d2 + gd}, {0, 0, -1}));
@@ -111,8 +135,11 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
     consider(result, inner_sphere(p, {w2 - cr, y, d2 - cr}, cr));
   }
 
-  // Rounded outer edge of the goal mouth, on the field side.
-  if (d2 + gsr > z + eps) {
+  // Rounded outer edge of the goal mouth, on the field side. Each of its
+  // surfaces lies beyond the end wall's plane, at least d2 - z away: when that
+  // is clearly farther than the nearest surface so far, none of them can win.
+  const bool goal_edge_out_of_reach = (d2 - z) - 1e-3 > result.distance;
+  if (d2 + gsr > z + eps && !goal_edge_out_of_reach) {
     if (gw2 + gsr > x + eps) consider(result, outer_sphere(p, {gw2 + gsr, y, d2 + gsr}, gsr));
     if (gh + gsr > y + eps) consider(result, outer_sphere(p, {x, gh + gsr, d2 + gsr}, gsr));
     const double ox = gw2 - gtr;
@@ -144,7 +171,9 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
       const double oz = d2 + gsr;
       const double vx = x - ox;
       const double vz = z - oz;
-      if (vx + eps < 0 && vz + eps < 0) {
+      // The squared length already shows most points out of its reach.
+      const double reach = gsr + br;
+      if (vx + eps < 0 && vz + eps < 0 && !(vx * vx + vz * vz > reach * reach * 1.000001)) {
         const double l = len2(vx, vz);
         if (l + eps < gsr + br) {
           const double o2x = ox + (vx / l) * (gsr + br);
@@ -169,6 +198,24 @@ DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
 }
 
 }  // namespace
+
+bool DistanceAndNormal::to_arena_within(const client_view::Arena& arena, geom::Vec3<double> point, double radius,
+                                        DistanceAndNormal& out) {
+  constexpr double margin = 1e-3;
+  const bool flip_x = point.x < 0;
+  const bool flip_z = point.z < 0;
+  if (flip_x) point.x = -point.x;
+  if (flip_z) point.z = -point.z;
+  if (point.y >= radius + margin && clear_of_all_but_the_ground(arena, point.x, point.y, point.z, radius)) {
+    return false;
+  }
+  const DistanceAndNormal result = to_mirrored_arena(arena, point);
+  out.distance = result.distance;
+  out.normal.x = flip_x ? -result.normal.x : result.normal.x;
+  out.normal.y = result.normal.y;
+  out.normal.z = flip_z ? -result.normal.z : result.normal.z;
+  return true;
+}
 
 DistanceAndNormal DistanceAndNormal::to_arena(const client_view::Arena& arena, geom::Vec3<double> point) {
   // The field is symmetric in x and z: work in the positive quadrant.

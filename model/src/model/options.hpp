@@ -5,6 +5,12 @@
 
 namespace rovanta_model {
 
+// The largest team a match is set up with. Every micro-tick tests every pair
+// of robots, and the strategy records carry robot ids in 32 bits: a bound far
+// above any real match keeps a mistyped number from exhausting memory or
+// wrapping the robot count.
+inline constexpr std::uint64_t max_team_size = 100;
+
 // How a match is set up; the command line fills it in.
 struct Options {
   std::optional<std::string> player_1_name;

@@ -23,7 +23,21 @@ struct Robot {
   // The nitro acceleration of the last micro-tick, absent when none was applied.
   std::optional<geom::Vec3<double>> applied_nitro;
 
-  bool operator==(const Robot&) const = default;
+  // Not match state: the command's target velocity limited to the ground
+  // speed, kept so that a command is limited once rather than in every
+  // micro-tick. Valid for `command` (compared bit for bit) only.
+  struct LimitedTarget {
+    geom::Vec3<double> command{};
+    geom::Vec3<double> limited{};
+    bool valid = false;
+  };
+  LimitedTarget limited_target{};
+
+  bool operator==(const Robot& other) const {
+    return id == other.id && player_index == other.player_index && position == other.position &&
+           radius == other.radius && velocity == other.velocity && action == other.action && mass == other.mass &&
+           touch_normal == other.touch_normal && nitro == other.nitro && applied_nitro == other.applied_nitro;
+  }
 
   // Standing on the floor at `position`, at rest, with the default command.
   static Robot make(std::uint64_t id, std::uint64_t player_index, geom::Vec3<double> position, bool nitro) {

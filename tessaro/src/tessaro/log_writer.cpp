@@ -2,59 +2,200 @@
 
 #include "logging/fatal.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace tessaro {
 namespace {
 
-// One write for the whole text, repeated only for the rest after a short write.
-std::optional<std::string> write_whole(std::FILE* handle, std::string_view text) {
-  const int fd = ::fileno(handle);
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return prelude::os_error_text(errno);
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return std::nullopt;
-}
+constexpr const char* write_failed = "Failed to write to log file";
+constexpr const char* serialize_failed = "Failed to serialize render view";
+
+// Records handed over at once: one lock and at most one wake-up per batch.
+constexpr std::size_t batch_size = 64;
+// Records waiting for the writing thread before the caller waits too.
+constexpr std::size_t max_waiting = 64 * batch_size;
+
+struct Failure {
+  const char* message;
+  std::string cause;
+};
 
 }  // namespace
 
+// The writing thread and the records handed to it.
+struct LogWriter::Background {
+  Background(LineFile line_file, std::size_t chunk_size) : file(std::move(line_file)), chunk(chunk_size) {}
+
+  void run() {
+    std::vector<LineMaker> taken;
+    std::string text;
+    text.reserve(chunk + chunk / 2);
+    for (;;) {
+      {
+        std::unique_lock lock(mutex);
+        work.wait(lock, [&] { return !waiting.empty() || closing; });
+        if (waiting.empty()) return;
+        taken.swap(waiting);
+      }
+      room.notify_one();
+      std::optional<Failure> failed;
+      for (LineMaker& make : taken) {
+        if (failed) break;
+        const std::size_t start = text.size();
+        try {
+          make(text);
+        } catch (const std::exception& e) {
+          text.resize(start);
+          failed = Failure{serialize_failed, e.what()};
+          break;
+        }
+        if (text.size() >= chunk) {
+          if (auto error = file.write(text)) failed = Failure{write_failed, *error};
+          text.clear();
+        }
+      }
+      {
+        // The records go back to be freed by the thread that made them,
+        // which keeps the two threads off each other's memory.
+        std::lock_guard lock(mutex);
+        for (LineMaker& make : taken) spent.push_back(std::move(make));
+      }
+      taken.clear();
+      // What is ready goes out before the thread waits again, so the file
+      // follows the match closely.
+      if (!failed && !text.empty()) {
+        if (auto error = file.write(text)) failed = Failure{write_failed, *error};
+        text.clear();
+      }
+      if (failed) {
+        std::lock_guard lock(mutex);
+        error = std::move(failed);
+        waiting.clear();
+        room.notify_one();
+        return;
+      }
+    }
+  }
+
+  // Ends the thread once everything handed over is written (or has failed).
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    work.notify_one();
+    if (thread.joinable()) thread.join();
+  }
+
+  LineFile file;
+  std::size_t chunk;
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable work;  // records wait, or closing
+  std::condition_variable room;  // the thread took what waited
+  std::vector<LineMaker> waiting;
+  std::vector<LineMaker> spent;  // written, to be freed by the caller's thread
+  std::optional<Failure> error;
+  bool closing = false;
+};
+
 namespace detail {
-void serialize_failed(std::string_view cause) { logging::fatal("Failed to serialize render view", cause); }
+void serialize_failed(std::string_view cause) { logging::fatal(tessaro::serialize_failed, cause); }
 }  // namespace detail
 
-LogWriter::~LogWriter() {
-  if (file_.is_open()) (void)write_pending();
+LogWriter::LogWriter(prelude::File file, std::size_t capacity) : file_(std::move(file)), capacity_(capacity) {}
+
+LogWriter LogWriter::overlapped(prelude::File file, std::size_t chunk) {
+  LogWriter writer(std::move(file), chunk);
+  auto background = std::make_unique<Background>(std::move(writer.file_), chunk);
+  try {
+    background->thread = std::thread([state = background.get()] { state->run(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the same lines, written here.
+    writer.file_ = std::move(background->file);
+    return writer;
+  }
+  writer.batch_.reserve(batch_size);
+  writer.background_ = std::move(background);
+  return writer;
 }
 
-std::optional<std::string> LogWriter::write_pending() {
-  if (pending_.empty()) return std::nullopt;
-  if (!file_.is_open()) return prelude::os_error_text(EBADF);
-  auto error = write_whole(file_.handle(), pending_);
-  pending_.clear();
-  return error;
+LogWriter::LogWriter(LogWriter&&) noexcept = default;
+LogWriter& LogWriter::operator=(LogWriter&&) noexcept = default;
+
+LogWriter::~LogWriter() {
+  if (background_) {
+    if (!batch_.empty()) {
+      std::lock_guard lock(background_->mutex);
+      if (!background_->error) {
+        for (LineMaker& line : batch_) background_->waiting.push_back(std::move(line));
+      }
+    }
+    background_->stop();
+  } else if (!pending_.empty()) {
+    (void)file_.write(pending_);
+  }
 }
 
 void LogWriter::write_line(std::string_view line) {
-  if (capacity_ > 0 && pending_.size() + line.size() <= capacity_) {
-    pending_ += line;
+  if (background_) {
+    hand_over([kept = std::string(line)](std::string& out) { out += kept; });
     return;
   }
-  // Keep the lines in order: what is pending goes first, together with this one.
   pending_ += line;
-  if (auto error = write_pending()) logging::fatal("Failed to write to log file", *error);
+  line_done();
+}
+
+void LogWriter::line_done() {
+  if (pending_.size() >= capacity_) write_pending();
+}
+
+void LogWriter::write_pending() {
+  if (pending_.empty()) return;
+  auto failed = file_.write(pending_);
+  pending_.clear();
+  if (failed) logging::fatal(write_failed, *failed);
+}
+
+void LogWriter::hand_over(LineMaker line) {
+  batch_.push_back(std::move(line));
+  if (batch_.size() >= batch_size) hand_over_batch();
+}
+
+void LogWriter::hand_over_batch() {
+  Background& state = *background_;
+  std::unique_lock lock(state.mutex);
+  state.room.wait(lock, [&] { return state.waiting.size() < max_waiting || state.error; });
+  if (state.error) {
+    const Failure failure = *state.error;
+    lock.unlock();
+    state.stop();
+    logging::fatal(failure.message, failure.cause);
+  }
+  const bool was_idle = state.waiting.empty();
+  for (LineMaker& line : batch_) state.waiting.push_back(std::move(line));
+  batch_.clear();
+  std::vector<LineMaker> spent;
+  spent.swap(state.spent);
+  lock.unlock();
+  if (was_idle) state.work.notify_one();
+  spent.clear();
 }
 
 void LogWriter::finish() {
-  if (auto error = write_pending()) logging::fatal("Failed to write to log file", *error);
-  if (auto closed = file_.close(); !closed) logging::fatal("Failed to write to log file", closed.error());
+  if (background_) {
+    if (!batch_.empty()) hand_over_batch();
+    background_->stop();
+    if (background_->error) logging::fatal(background_->error->message, background_->error->cause);
+    file_ = std::move(background_->file);
+    background_.reset();
+  } else {
+    write_pending();
+  }
+  if (auto failed = file_.close()) logging::fatal(write_failed, *failed);
 }
 
 }  // namespace tessaro

@@ -45,7 +45,7 @@ template <Game G>
 void run(typename G::Options options, std::optional<prelude::File> log_file,
          std::optional<prelude::File> results_file, std::vector<player::BoxedPlayer<G>> players) {
   std::optional<LogWriter> log;
-  if (log_file) log.emplace(LogWriter::direct(std::move(*log_file)));
+  if (log_file) log.emplace(LogWriter::overlapped(std::move(*log_file)));
 
   std::optional<G> game(G::init(players.size(), std::move(options)));
   write_log(game->rules(), log);

@@ -18,7 +18,9 @@ void process_turn(Game& game, ActionsOf<Action> actions) {
   game.hits.clear();
   install_actions(game, actions);
   physics::FirstHit hits;
-  for (std::uint64_t i = 0; i < constants::microticks_per_tick; ++i) micro_tick(game, hits);
+  RobotOrder order = list_order(game);
+  for (std::uint64_t i = 0; i < constants::microticks_per_tick; ++i) micro_tick(game, order, hits);
+  put_in_order(game, order);
   advance_goal_pause(game);
   game.current_tick += 1;
   respawn_nitro_packs(game);
@@ -36,13 +38,36 @@ void install_actions(Game& game, const ActionsOf<Action>& actions) {
 }
 
 void micro_tick(Game& game, physics::FirstHit& hits) {
-  shuffle_robots(game);
-  move_bodies(game);
-  collide_robots(game, hits);
-  collide_robots_with_ball_and_arena(game, hits);
+  RobotOrder order = list_order(game);
+  micro_tick(game, order, hits);
+  put_in_order(game, order);
+}
+
+void micro_tick(Game& game, RobotOrder& order, physics::FirstHit& hits) {
+  shuffle_robots(game, order);
+  move_bodies(game, order);
+  collide_robots(game, order, hits);
+  collide_robots_with_ball_and_arena(game, order, hits);
   collide_ball_with_arena(game);
   check_goal(game);
-  pick_up_nitro(game);
+  pick_up_nitro(game, order);
+}
+
+RobotOrder list_order(Game& game) {
+  RobotOrder order;
+  order.reserve(game.robots.size());
+  for (Robot& robot : game.robots) order.push_back(&robot);
+  return order;
+}
+
+void put_in_order(Game& game, const RobotOrder& order) {
+  bool moved = false;
+  for (std::size_t i = 0; i < order.size(); ++i) moved = moved || order[i] != &game.robots[i];
+  if (!moved) return;
+  std::vector<Robot> arranged;
+  arranged.reserve(order.size());
+  for (const Robot* robot : order) arranged.push_back(*robot);
+  game.robots = std::move(arranged);
 }
 
 void advance_goal_pause(Game& game) {
@@ -69,32 +94,29 @@ void keep_first_hit(Game& game, const physics::FirstHit& hits) {
 
 // Robots act in a random order each micro-tick so that no list position is
 // favoured in collisions.
-void shuffle_robots(Game& game) {
+void shuffle_robots(Game& game, RobotOrder& order) {
   MatchRng* rng = generator(game);
-  if (rng == nullptr || game.robots.size() < 2) return;
-  for (std::size_t i = game.robots.size(); i >= 2; --i) {
+  if (rng == nullptr || order.size() < 2) return;
+  for (std::size_t i = order.size(); i >= 2; --i) {
     const std::uint64_t j = ::rng::uniform_index(*rng, 0, i);
-    std::swap(game.robots[i - 1], game.robots[j]);
+    std::swap(order[i - 1], order[j]);
   }
 }
 
-void move_bodies(Game& game) {
-  for (Robot& robot : game.robots) physics::move_robot(robot);
-  physics::move_ball(game.ball);
-}
+void move_bodies(Game& game, const RobotOrder& order) { physics::move_robots_and_ball(order, game.ball); }
 
-void collide_robots(Game& game, physics::FirstHit& hits) {
+void collide_robots(Game& game, const RobotOrder& order, physics::FirstHit& hits) {
   MatchRng* rng = generator(game);
-  for (std::size_t j = 0; j < game.robots.size(); ++j) {
-    for (std::size_t i = 0; i < j; ++i) physics::collide(game.robots[i], game.robots[j], rng, hits);
+  for (std::size_t j = 0; j < order.size(); ++j) {
+    for (std::size_t i = 0; i < j; ++i) physics::collide(*order[i], *order[j], rng, hits);
   }
 }
 
-void collide_robots_with_ball_and_arena(Game& game, physics::FirstHit& hits) {
+void collide_robots_with_ball_and_arena(Game& game, const RobotOrder& order, physics::FirstHit& hits) {
   MatchRng* rng = generator(game);
-  for (Robot& robot : game.robots) {
-    physics::collide(robot, game.ball, rng, hits);
-    physics::collide_robot_with_arena(robot, game.arena);
+  for (Robot* robot : order) {
+    physics::collide(*robot, game.ball, rng, hits);
+    physics::collide_robot_with_arena(*robot, game.arena);
   }
 }
 
@@ -115,8 +137,9 @@ void check_goal(Game& game) {
   if (!same_sign) ball.velocity.z = 0.0;
 }
 
-void pick_up_nitro(Game& game) {
-  for (Robot& robot : game.robots) {
+void pick_up_nitro(Game& game, const RobotOrder& order) {
+  for (Robot* robot_in_order : order) {
+    Robot& robot = *robot_in_order;
     if (robot.nitro == constants::max_nitro_amount) continue;
     for (NitroPack& pack : game.nitro_packs) {
       if (pack.respawn_ticks) continue;

@@ -5,6 +5,8 @@
 #include "model/game.hpp"
 #include "model/mechanics/physics/collision.hpp"
 
+#include <vector>
+
 namespace rovanta_model::mechanics {
 
 // `actions` are model commands, already limited and, for player index 1,
@@ -22,12 +24,20 @@ void keep_first_hit(Game& game, const physics::FirstHit& hits);
 
 // --- steps of a micro-tick, in this order ---
 
-void shuffle_robots(Game& game);
-void move_bodies(Game& game);
-void collide_robots(Game& game, physics::FirstHit& hits);
-void collide_robots_with_ball_and_arena(Game& game, physics::FirstHit& hits);
+// The robot list in its order of the moment. Within a tick the micro-ticks
+// reorder these pointers instead of the robots themselves; `put_in_order`
+// then arranges the list once, as the same swaps on the list would have.
+using RobotOrder = std::vector<Robot*>;
+RobotOrder list_order(Game& game);
+void put_in_order(Game& game, const RobotOrder& order);
+
+void micro_tick(Game& game, RobotOrder& order, physics::FirstHit& hits);
+void shuffle_robots(Game& game, RobotOrder& order);
+void move_bodies(Game& game, const RobotOrder& order);
+void collide_robots(Game& game, const RobotOrder& order, physics::FirstHit& hits);
+void collide_robots_with_ball_and_arena(Game& game, const RobotOrder& order, physics::FirstHit& hits);
 void collide_ball_with_arena(Game& game);
 void check_goal(Game& game);
-void pick_up_nitro(Game& game);
+void pick_up_nitro(Game& game, const RobotOrder& order);
 
 }  // namespace rovanta_model::mechanics

@@ -31,4 +31,36 @@ TEST(JsonWriter, PrettyFormIndentsTwoSpacesWithoutFinalLineFeed) {
   EXPECT_EQ(json::to_pretty_string(value), "{\n  \"a\": [\n    1,\n    2\n  ],\n  \"b\": []\n}");
 }
 
+// Deeper than the levels the writer keeps inline: commas and empty brackets
+// stay right on every level, in both forms.
+TEST(JsonWriter, DeepNestingKeepsCommasOnEveryLevel) {
+  for (const auto style : {json::Writer::Style::Compact, json::Writer::Style::Pretty}) {
+    std::string out;
+    json::Writer w(out, style);
+    std::string expected;
+    for (int level = 0; level < 40; ++level) {
+      w.begin_array();
+      w.integer(level);
+      expected += "[" + std::to_string(level) + ",";
+    }
+    w.begin_object();
+    w.end_object();
+    expected += "{}";
+    for (int level = 0; level < 40; ++level) {
+      w.end_array();
+      expected += "]";
+    }
+    if (style == json::Writer::Style::Compact) {
+      EXPECT_EQ(out, expected);
+    } else {
+      std::string squeezed;
+      for (char c : out) {
+        if (c != ' ' && c != '\n') squeezed += c;
+      }
+      EXPECT_EQ(squeezed, expected);
+      EXPECT_NE(out.find("\n" + std::string(80, ' ') + "{}"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace

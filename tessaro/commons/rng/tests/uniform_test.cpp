@@ -1,3 +1,4 @@
+#include "rng/hc128.hpp"
 #include "rng/uniform.hpp"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,30 @@ TEST(Uniform, SinglePrecisionRealUsesTheTop23BitsOfAWord) {
   EXPECT_EQ(rng::uniform_f32(top, 0.0f, 1.0f), 1.0f - 0x1p-23f);
   ScriptedRng half{{0x80000000ULL}};
   EXPECT_EQ(rng::uniform_f32(half, -1.0f, 1.0f), 0.0f);
+}
+
+// The match generator's own index draw picks among draws it looks ahead at:
+// it must give the same indices and leave the generator where the plain
+// rejection loop does, across block boundaries and for every small range.
+TEST(Uniform, MatchGeneratorIndexEqualsTheRejectionLoop) {
+  struct Plain {
+    rng::Hc128Rng& inner;
+    std::uint64_t next_u64() { return inner.next_u64(); }
+    std::uint32_t next_u32() { return inner.next_u32(); }
+  };
+  for (const std::uint64_t seed : {0ULL, 1ULL, 42ULL, 4294967295ULL}) {
+    rng::Hc128Rng fast = rng::Hc128Rng::seed_from_u64(seed);
+    rng::Hc128Rng reference = rng::Hc128Rng::seed_from_u64(seed);
+    Plain plain{reference};
+    for (int i = 0; i < 20000; ++i) {
+      const std::uint64_t high = 1 + static_cast<std::uint64_t>(i % 9);
+      if (i % 7 == 3) {
+        ASSERT_EQ(fast.next_u32(), reference.next_u32());  // odd offsets in the block
+      }
+      ASSERT_EQ(rng::uniform_index(fast, 0, high), rng::uniform_index(plain, 0, high)) << seed << " " << i;
+    }
+    ASSERT_EQ(fast.next_u64(), reference.next_u64());
+  }
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ class FailablePlayer final : public Player<G> {
     Result<G> result = call<G>(std::get<0>(state_), std::move(rules), std::move(view));
     if (!result) {
       logging::error("Player down: {}", result.error().message());
+      // Its closing work (a TCP player's dump) is done, and its failures
+      // reported, before it goes.
+      tessaro::player::finish(std::get<0>(state_));
       state_.template emplace<PlayerError>(result.error());
     }
     return result;

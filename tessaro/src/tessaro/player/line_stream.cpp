@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -18,33 +17,58 @@ namespace {
 constexpr std::size_t buffer_size = 8192;
 constexpr std::string_view end_marker = "<end>";
 
+// Waits until the socket is ready for `events` or the deadline has passed;
+// without a deadline, as long as it takes.
+std::expected<void, PlayerError> wait_ready(int fd, short events, const std::optional<Deadline>& deadline) {
+  for (;;) {
+    int timeout = -1;
+    if (deadline) {
+      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      if (remaining.count() <= 0) return std::unexpected(PlayerError("Client timeout"));
+      timeout = static_cast<int>(std::min<long long>(remaining.count(), INT_MAX));
+    }
+    pollfd poll_fd{fd, events, 0};
+    const int ready = ::poll(&poll_fd, 1, timeout);
+    if (ready > 0) return {};
+    if (ready < 0 && errno != EINTR) return std::unexpected(PlayerError(prelude::os_error_text(errno)));
+  }
+}
+
 }  // namespace
 
 LineStream::LineStream(std::shared_ptr<const tcp::Socket> socket, std::optional<prelude::File> dump,
                        std::size_t reply_limit)
-    : socket_(std::move(socket)), dump_(std::move(dump)), reply_limit_(reply_limit), buffer_(buffer_size) {
-  if (dump_) std::setvbuf(dump_->handle(), nullptr, _IOFBF, buffer_size);
+    : socket_(std::move(socket)), reply_limit_(reply_limit), buffer_(buffer_size) {
+  if (dump) dump_.emplace(std::move(*dump));
 }
 
 LineStream::~LineStream() {
-  // The dump's buffer is written out when its file closes; a failure there
-  // cannot be reported any more and must not escape a destructor.
-  if (dump_) (void)dump_->close();
+  // A failure here cannot be reported any more: `close_dump` is where it is.
+  (void)close_dump();
+}
+
+void LineStream::write_dump() {
+  if (dump_pending_.empty() || !dump_) return;
+  if (!dump_error_) dump_error_ = dump_->write(dump_pending_);
+  dump_pending_.clear();
+}
+
+std::optional<std::string> LineStream::close_dump() {
+  if (!dump_) return dump_error_;
+  write_dump();
+  auto closed = dump_->close();
+  dump_.reset();
+  if (!dump_error_) dump_error_ = std::move(closed);
+  return dump_error_;
 }
 
 std::expected<void, PlayerError> LineStream::fill(std::optional<Deadline> deadline) {
   for (;;) {
-    if (deadline) {
-      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-      if (remaining.count() <= 0) return std::unexpected(PlayerError("Client timeout"));
-      pollfd poll_fd{socket_->fd(), POLLIN, 0};
-      const int ready = ::poll(&poll_fd, 1, static_cast<int>(std::min<long long>(remaining.count(), INT_MAX)));
-      if (ready < 0 && errno != EINTR) return std::unexpected(PlayerError(prelude::os_error_text(errno)));
-      if (ready <= 0) continue;
-    }
-    const ssize_t received = ::recv(socket_->fd(), buffer_.data(), buffer_.size(), 0);
+    // Waiting in poll bounds the wait by the deadline; the read itself never blocks.
+    if (auto ready = wait_ready(socket_->fd(), POLLIN, deadline); !ready) return ready;
+    const ssize_t received = ::recv(socket_->fd(), buffer_.data(), buffer_.size(), MSG_DONTWAIT);
     if (received < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
       return std::unexpected(PlayerError(prelude::os_error_text(errno)));
     }
     begin_ = 0;
@@ -86,18 +110,30 @@ std::expected<void, PlayerError> LineStream::handshake(Deadline deadline) {
   return {};
 }
 
-std::expected<void, PlayerError> LineStream::send_line(std::string_view line) {
-  if (auto error = socket_->send_all(line)) return std::unexpected(PlayerError(*error));
-  if (dump_ && !line.empty()) {
-    // A dump that cannot be written is the runner's problem, not the player's.
-    (void)std::fwrite(line.data(), 1, line.size(), dump_->handle());
+std::expected<void, PlayerError> LineStream::send_line(std::string_view line, std::optional<Deadline> deadline) {
+  const std::string_view whole = line;
+  while (!line.empty()) {
+    // Never blocks and never raises SIGPIPE: a full socket waits in poll,
+    // bounded by the deadline, and a closed peer is an error value.
+    const ssize_t sent = ::send(socket_->fd(), line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) {
+      line.remove_prefix(static_cast<std::size_t>(sent));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return std::unexpected(PlayerError(prelude::os_error_text(errno)));
+    if (auto ready = wait_ready(socket_->fd(), POLLOUT, deadline); !ready) return ready;
+  }
+  if (dump_ && !dump_error_) {
+    dump_pending_ += whole;
+    if (dump_pending_.size() >= buffer_size) write_dump();
   }
   return {};
 }
 
-std::expected<RawReply, PlayerError> LineStream::read_reply() {
+std::expected<RawReply, PlayerError> LineStream::read_reply(std::optional<Deadline> deadline) {
   line_.clear();
-  if (auto read = read_line(std::nullopt); !read) return std::unexpected(read.error());
+  if (auto read = read_line(deadline); !read) return std::unexpected(read.error());
   const std::size_t bar = line_.find('|');
   if (bar == std::string::npos) {
     RawReply reply{std::move(line_), std::nullopt};
@@ -105,7 +141,7 @@ std::expected<RawReply, PlayerError> LineStream::read_reply() {
     return reply;
   }
   while (!utf8::trim_end(line_).ends_with(end_marker)) {
-    auto read = read_line(std::nullopt);
+    auto read = read_line(deadline);
     if (!read) return std::unexpected(read.error());
     if (*read == 0) return std::unexpected(PlayerError("Connection closed before <end>"));
   }

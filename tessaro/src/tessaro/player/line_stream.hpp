@@ -3,6 +3,7 @@
 // client's handshake, lines sent (and copied to the dump), and replies read in
 // their two forms. It knows nothing of the game's records.
 #include "prelude/file.hpp"
+#include "tessaro/line_file.hpp"
 #include "tessaro/player/player_error.hpp"
 #include "tessaro/player/socket.hpp"
 
@@ -41,20 +42,34 @@ class LineStream {
   std::expected<void, PlayerError> handshake(Deadline deadline);
 
   // Sends one line (with its line feed) whole, then copies it to the dump.
-  std::expected<void, PlayerError> send_line(std::string_view line);
+  // Past the deadline the call fails with "Client timeout".
+  std::expected<void, PlayerError> send_line(std::string_view line, std::optional<Deadline> deadline = std::nullopt);
 
   // Reads one reply: a plain line, or a line with "|" and a debug text that
-  // runs until the text so far ends with "<end>".
-  std::expected<RawReply, PlayerError> read_reply();
+  // runs until the text so far ends with "<end>". Past the deadline the call
+  // fails with "Client timeout".
+  std::expected<RawReply, PlayerError> read_reply(std::optional<Deadline> deadline = std::nullopt);
+
+  // The first failure to write the dump, once it has happened (the dump then
+  // ends at its last whole line and takes no more).
+  const std::optional<std::string>& dump_error() const { return dump_error_; }
+  // Writes out the dump and closes it: the failure of this or of any earlier
+  // dump write.
+  std::optional<std::string> close_dump();
 
  private:
+  void write_dump();
+
   // Appends one line (up to and including its line feed, or to the end of the
   // stream) to `line_`; gives the number of bytes added, 0 at the end of the stream.
   std::expected<std::size_t, PlayerError> read_line(std::optional<Deadline> deadline);
   std::expected<void, PlayerError> fill(std::optional<Deadline> deadline);
 
   std::shared_ptr<const tcp::Socket> socket_;
-  std::optional<prelude::File> dump_;
+  // The lines sent, buffered and written whole.
+  std::optional<LineFile> dump_;
+  std::string dump_pending_;
+  std::optional<std::string> dump_error_;
   std::size_t reply_limit_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;

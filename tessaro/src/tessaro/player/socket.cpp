@@ -7,10 +7,13 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 namespace tessaro::player::tcp {
@@ -106,6 +109,17 @@ std::optional<Socket> Listener::try_accept() const {
     }
   }
   return std::nullopt;
+}
+
+std::optional<Socket> Listener::accept_until(std::chrono::steady_clock::time_point deadline) const {
+  for (;;) {
+    if (auto socket = try_accept()) return socket;
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (remaining.count() <= 0) return std::nullopt;
+    pollfd poll_fd{socket_.fd(), POLLIN, 0};
+    const int ready = ::poll(&poll_fd, 1, static_cast<int>(std::min<long long>(remaining.count(), INT_MAX)));
+    if (ready < 0 && errno != EINTR) logging::fatal(prelude::os_error_text(errno));
+  }
 }
 
 void prepare_connection(const Socket& socket) {

@@ -1,5 +1,6 @@
 #pragma once
 // Owned POSIX socket handles for the TCP strategy player.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -49,6 +50,8 @@ class Listener {
   // Transient failures (a client that gave up, an interrupted call) are retried;
   // any other failure ends the thread with the error's text.
   std::optional<Socket> try_accept() const;
+  // Waits for a client until the deadline and accepts it as soon as it connects.
+  std::optional<Socket> accept_until(std::chrono::steady_clock::time_point deadline) const;
 
  private:
   Listener(Socket socket, std::uint16_t port) : socket_(std::move(socket)), port_(port) {}

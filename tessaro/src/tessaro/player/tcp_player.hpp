@@ -1,8 +1,8 @@
 #pragma once
 // A strategy program that plays over TCP. The player listens from construction
-// on, accepts its one client at the first call, and runs every exchange on a
-// short-lived thread of its own so that a silent client costs at most the
-// reply timeout.
+// on and accepts its one client at the first call. Every exchange runs on the
+// calling thread with each read and write bounded by the exchange's deadline,
+// so a silent or stalled client costs at most the reply timeout.
 #include "logging/fatal.hpp"
 #include "logging/log.hpp"
 #include "tessaro/player/line_stream.hpp"
@@ -10,23 +10,21 @@
 #include "tessaro/player/stream_player.hpp"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace tessaro::player::tcp {
 
-// How long the first call waits for the client: `attempts` accept attempts,
-// each unsuccessful one followed by a pause of `interval`.
+// How long the first call waits for the client: as long as `attempts` pauses
+// of `interval`. A client is accepted the moment it connects.
 struct AcceptPolicy {
   int attempts = 60;
   std::chrono::milliseconds interval{1000};
+
+  std::chrono::milliseconds total() const { return interval * attempts; }
 };
 
 template <Game G>
@@ -43,7 +41,7 @@ class TcpPlayer final : public Player<G> {
   // Over a port already bound (see `Listener::try_bind`).
   TcpPlayer(Listener listener, std::optional<prelude::File> dump, Duration reply_timeout, AcceptPolicy accept = {},
             std::size_t reply_limit = stream::default_reply_limit)
-      : reply_timeout_(reply_timeout),
+      : reply_timeout_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(reply_timeout)),
         accept_(accept),
         reply_limit_(reply_limit),
         listener_(std::move(listener)),
@@ -55,106 +53,54 @@ class TcpPlayer final : public Player<G> {
   TcpPlayer(const TcpPlayer&) = delete;
   TcpPlayer& operator=(const TcpPlayer&) = delete;
 
-  // An exchange that timed out still owns the connection: shutting the socket
-  // down ends its thread at once, which then closes the connection and writes
-  // the dump out whole.
-  ~TcpPlayer() override {
-    if (abandoned_.joinable()) {
-      if (socket_) socket_->shutdown();
-      abandoned_.join();
-    }
-  }
-
   std::uint16_t port() const { return port_; }
 
   Result<G> get_action(typename G::Rules rules, typename G::PlayerView view) override {
-    if (stream_) return exchange(std::move(rules), std::move(view));
+    if (stream_) return exchange(rules, view);
     if (!listener_) return std::unexpected(PlayerError("TCP error"));
-    std::optional<Socket> accepted = wait_for_client();
+    std::optional<Socket> accepted = listener_->accept_until(std::chrono::steady_clock::now() + accept_.total());
     if (!accepted) return std::unexpected(PlayerError("Timeout waiting for client"));
     logging::info("Client connected on port {}", port_);
     prepare_connection(*accepted);
     auto socket = std::make_shared<const Socket>(std::move(*accepted));
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(reply_timeout_);
     auto connected = stream::StreamPlayer<G>::connect(
-        stream::LineStream(socket, std::exchange(dump_, std::nullopt), reply_limit_), deadline);
+        stream::LineStream(socket, std::exchange(dump_, std::nullopt), reply_limit_),
+        std::chrono::steady_clock::now() + reply_timeout_);
     if (!connected) return std::unexpected(connected.error());
     stream_.emplace(std::move(*connected));
-    socket_ = std::move(socket);
     listener_.reset();  // no second client can connect
-    return exchange(std::move(rules), std::move(view));
+    return exchange(rules, view);
+  }
+
+  // Writes out the dump and closes it; a failure ends the thread ("Failed to
+  // write dump file").
+  void finish() override {
+    if (stream_) check_dump(stream_->stream().close_dump());
   }
 
  private:
-  // The one-shot channel from an exchange thread back to the caller.
-  struct Exchange {
-    std::mutex mutex;
-    std::condition_variable done_signal;
-    bool done = false;
-    std::optional<std::pair<stream::StreamPlayer<G>, Result<G>>> answer;
-  };
-
-  std::optional<Socket> wait_for_client() {
-    for (int attempt = 0; attempt < accept_.attempts; ++attempt) {
-      if (auto socket = listener_->try_accept()) return socket;
-      std::this_thread::sleep_for(accept_.interval);
-    }
-    return std::nullopt;
-  }
-
-  Result<G> exchange(typename G::Rules rules, typename G::PlayerView view) {
-    auto shared = std::make_shared<Exchange>();
-    std::thread thread;
-    try {
-      thread = std::thread([shared, player = std::move(*stream_), rules = std::move(rules),
-                            view = std::move(view)]() mutable {
-        logging::guard_thread([&] {
-          Result<G> result = player.get_action(std::move(rules), std::move(view));
-          std::lock_guard lock(shared->mutex);
-          shared->answer.emplace(std::move(player), std::move(result));
-        });
-        std::lock_guard lock(shared->mutex);
-        shared->done = true;
-        shared->done_signal.notify_all();
-      });
-    } catch (const std::system_error& error) {
-      // No thread could be made: the connection went down with the lambda.
+  Result<G> exchange(const typename G::Rules& rules, const typename G::PlayerView& view) {
+    Result<G> result = stream_->exchange(rules, view, std::chrono::steady_clock::now() + reply_timeout_);
+    check_dump(stream_->stream().dump_error());
+    if (!result && result.error().message() == "Client timeout") {
+      // The client had its time: the connection closes now and the dump,
+      // whole up to the last line sent, with it.
+      check_dump(stream_->stream().close_dump());
       stream_.reset();
-      socket_.reset();
-      return std::unexpected(PlayerError(std::string("Failed to start the exchange thread: ") + error.what()));
     }
-    stream_.reset();
-
-    std::unique_lock lock(shared->mutex);
-    const bool in_time = shared->done_signal.wait_for(lock, reply_timeout_, [&] { return shared->done; });
-    if (in_time && shared->answer) {
-      stream_.emplace(std::move(shared->answer->first));
-      Result<G> result = std::move(shared->answer->second);
-      shared->answer.reset();
-      lock.unlock();
-      thread.join();  // it has nothing left to do but end
-      return result;
-    }
-    lock.unlock();
-    if (in_time) {
-      thread.join();
-    } else {
-      // The thread keeps the connection; shut it down so its read ends now.
-      socket_->shutdown();
-      abandoned_ = std::move(thread);
-    }
-    return std::unexpected(PlayerError("Client timeout"));
+    return result;
   }
 
-  Duration reply_timeout_;
+  static void check_dump(const std::optional<std::string>& error) {
+    if (error) logging::fatal("Failed to write dump file", *error);
+  }
+
+  std::chrono::steady_clock::duration reply_timeout_;
   AcceptPolicy accept_;
   std::size_t reply_limit_;
   std::optional<Listener> listener_;
   std::optional<prelude::File> dump_;
   std::optional<stream::StreamPlayer<G>> stream_;
-  std::shared_ptr<const Socket> socket_;
-  std::thread abandoned_;
   std::uint16_t port_;
 };
 

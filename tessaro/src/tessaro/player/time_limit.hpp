@@ -2,8 +2,10 @@
 // A budget of thinking time: only the time spent inside the inner player's
 // calls counts. Once the budget is spent every call fails with "Time limit"
 // without reaching the inner player. The time used is written to the
-// time-used file by `finish`, at the end of the match.
+// time-used file by `finish`, at the end of the match. The first refusal is
+// logged as "Player down: Time limit".
 #include "logging/fatal.hpp"
+#include "logging/log.hpp"
 #include "prelude/file.hpp"
 #include "prelude/timer.hpp"
 #include "tessaro/player/player.hpp"
@@ -23,7 +25,12 @@ class TimeLimitedPlayer final : public Player<G> {
 
   Result<G> get_action(typename G::Rules rules, typename G::PlayerView view) override {
     // Strictly greater: a player exactly at its budget still gets its call.
-    if (time_used_ > time_limit_) return std::unexpected(PlayerError("Time limit"));
+    if (time_used_ > time_limit_) {
+      // Reported once, like every other way a player goes down.
+      if (!limit_reported_) logging::error("Player down: Time limit");
+      limit_reported_ = true;
+      return std::unexpected(PlayerError("Time limit"));
+    }
     call_timer_.tick();
     Result<G> result = call<G>(inner_, std::move(rules), std::move(view));
     time_used_ += call_timer_.tick();
@@ -48,6 +55,7 @@ class TimeLimitedPlayer final : public Player<G> {
 
  private:
   double time_used_ = 0.0;
+  bool limit_reported_ = false;
   double time_limit_;
   timer::Timer call_timer_;
   T inner_;

@@ -6,7 +6,13 @@ namespace rovanta_model::mechanics::physics {
 
 void collide_robot_with_arena(Robot& robot, const client_view::Arena& arena) {
   using C = Collidable<Robot>;
-  const auto [distance, n] = DistanceAndNormal::to_arena(arena, robot.position);
+  DistanceAndNormal near;
+  if (!DistanceAndNormal::to_arena_within(arena, robot.position, C::radius(robot), near)) {
+    robot.touch_normal.reset();
+    return;
+  }
+  const double distance = near.distance;
+  const geom::Vec3<double> n = near.normal;
   const double penetration = C::radius(robot) - distance;
   if (penetration > 0.0) {
     robot.position = robot.position + n * penetration;
@@ -22,7 +28,10 @@ void collide_robot_with_arena(Robot& robot, const client_view::Arena& arena) {
 
 void collide_ball_with_arena(Ball& ball, const client_view::Arena& arena) {
   using C = Collidable<Ball>;
-  const auto [distance, n] = DistanceAndNormal::to_arena(arena, ball.position);
+  DistanceAndNormal near;
+  if (!DistanceAndNormal::to_arena_within(arena, ball.position, C::radius(ball), near)) return;
+  const double distance = near.distance;
+  const geom::Vec3<double> n = near.normal;
   const double penetration = C::radius(ball) - distance;
   if (!(penetration > 0.0)) return;
   ball.position = ball.position + n * penetration;

@@ -48,8 +48,12 @@ void collide(A& a, B& b, MatchRng* rng, FirstHit& hits) {
   using CA = Collidable<A>;
   using CB = Collidable<B>;
   const geom::Vec3<double> d = b.position - a.position;
+  const double reach = CA::radius(a) + CB::radius(b);
+  // Clearly apart (the square root of a sum above 1.000001 reach^2 rounds to
+  // at least reach): no penetration, as the exact test below would find.
+  if (d.x * d.x + d.y * d.y + d.z * d.z > reach * reach * 1.000001) return;
   const double length = d.len();
-  const double penetration = (CA::radius(a) + CB::radius(b)) - length;
+  const double penetration = reach - length;
   if (!(penetration > 0.0)) return;
 
   const double ia = CA::inv_mass(a);

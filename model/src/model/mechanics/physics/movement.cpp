@@ -4,6 +4,7 @@
 #include "prelude/prelude.hpp"
 
 #include <cmath>
+#include <cstring>
 
 namespace rovanta_model::mechanics::physics {
 namespace {
@@ -12,34 +13,51 @@ using V3 = geom::Vec3<double>;
 using constants::eps;
 using constants::microtick_dt;
 
+// `v.clamp(max_len)` bit for bit, without its square root when the squared
+// length shows that v is clearly shorter: the square root of a sum below
+// 0.999999 max_len^2 rounds to less than max_len, so v comes back unchanged,
+// as it would. Anything closer (or NaN) takes the exact path.
+[[gnu::always_inline]] inline V3 clamp_len(const V3& v, double max_len) {
+  const double squared = v.x * v.x + v.y * v.y + v.z * v.z;
+  if (squared < max_len * max_len * 0.999999) return v;
+  return v.clamp(max_len);
+}
+
 // While touching the arena: steer towards the commanded velocity, projected
 // onto the surface and limited to the ground speed; grip scales with how much
 // the surface faces up.
-void apply_ground_control(Robot& robot) {
+[[gnu::always_inline]] inline void apply_ground_control(Robot& robot) {
   if (!robot.touch_normal) return;
   const V3 n = *robot.touch_normal;
-  V3 target = robot.action.target_velocity.clamp(constants::robot_max_ground_speed);
+  Robot::LimitedTarget& cache = robot.limited_target;
+  const V3& command = robot.action.target_velocity;
+  if (!cache.valid || std::memcmp(&cache.command, &command, sizeof command) != 0) {
+    cache = {command, clamp_len(command, constants::robot_max_ground_speed), true};
+  }
+  V3 target = cache.limited;
   target = target - n * geom::dot(n, target);
   const V3 u = target - robot.velocity;
   const double u_len = u.len();
   if (u_len > eps) {
     const double acceleration = constants::robot_acceleration * prelude::max(0.0, n.y);
-    const V3 dv = ((u.normalize() * acceleration) * microtick_dt).clamp(u_len);
+    // u.normalize(), dividing by the length already at hand.
+    const V3 direction{u.x / u_len, u.y / u_len, u.z / u_len};
+    const V3 dv = clamp_len((direction * acceleration) * microtick_dt, u_len);
     robot.velocity = robot.velocity + dv;
   }
 }
 
 // Nitro steers towards the full command (not the ground-limited one), limited
 // by what the tank can still buy.
-void apply_nitro(Robot& robot) {
+[[gnu::always_inline]] inline void apply_nitro(Robot& robot) {
   robot.applied_nitro.reset();
   if (!robot.action.use_nitro) return;
-  const V3 u = (robot.action.target_velocity - robot.velocity)
-                   .clamp(robot.nitro * constants::nitro_point_velocity_change);
+  const V3 u =
+      clamp_len(robot.action.target_velocity - robot.velocity, robot.nitro * constants::nitro_point_velocity_change);
   const double u_len = u.len();
   if (u_len > eps) {
-    const V3 a = u.normalize() * constants::robot_nitro_acceleration;
-    const V3 dv = (a * microtick_dt).clamp(u_len);
+    const V3 a = V3{u.x / u_len, u.y / u_len, u.z / u_len} * constants::robot_nitro_acceleration;
+    const V3 dv = clamp_len(a * microtick_dt, u_len);
     robot.applied_nitro = a;
     robot.velocity = robot.velocity + dv;
     robot.nitro = prelude::max(0.0, robot.nitro - dv.len() / constants::nitro_point_velocity_change);
@@ -47,15 +65,15 @@ void apply_nitro(Robot& robot) {
 }
 
 // Position first, then gravity on the velocity, then the speed limit.
-void integrate(V3& position, V3& velocity) {
+[[gnu::always_inline]] inline void integrate(V3& position, V3& velocity) {
   position.x = position.x + velocity.x * microtick_dt;
   position.y = (position.y + velocity.y * microtick_dt) - constants::gravity_fall_per_microtick;
   position.z = position.z + velocity.z * microtick_dt;
   velocity.y = velocity.y - constants::gravity_speed_per_microtick;
-  velocity = velocity.clamp(constants::max_entity_speed);
+  velocity = clamp_len(velocity, constants::max_entity_speed);
 }
 
-void update_radius(Robot& robot) {
+[[gnu::always_inline]] inline void update_radius(Robot& robot) {
   robot.radius = (robot.action.jump_speed * (constants::robot_max_radius - constants::robot_min_radius)) /
                      constants::robot_max_jump_speed +
                  constants::robot_min_radius;
@@ -82,6 +100,16 @@ void move_robot(Robot& robot) {
 void move_ball(Ball& ball) {
   integrate(ball.position, ball.velocity);
   spin(ball);
+}
+
+void move_robots_and_ball(std::span<Robot* const> robots, Ball& ball) {
+  for (Robot* robot : robots) apply_ground_control(*robot);
+  for (Robot* robot : robots) apply_nitro(*robot);
+  for (Robot* robot : robots) {
+    integrate(robot->position, robot->velocity);
+    update_radius(*robot);
+  }
+  move_ball(ball);
 }
 
 }  // namespace rovanta_model::mechanics::physics

@@ -9,23 +9,31 @@ namespace json {
 namespace {
 
 // Shortest round-trip digits and the decimal exponent of the first digit.
+// Runs for every number of every game-log line: no allocation.
 struct Decimal {
-  std::string digits;
+  char digits[32];
+  int size = 0;
   int exponent = 0;
+
+  std::string_view view() const { return {digits, static_cast<std::size_t>(size)}; }
 };
 
 template <typename F>
 Decimal shortest(F magnitude) {
   char buffer[64];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-  std::string_view text(buffer, end - buffer);  // d[.ddd]e[+-]XX
-  const auto e = text.find('e');
+  const char* p = buffer;  // d[.ddd]e[+-]XX
   Decimal d;
-  for (char c : text.substr(0, e)) {
-    if (c != '.') d.digits += c;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p != '.') d.digits[d.size++] = *p;
   }
-  d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  ++p;  // 'e'
+  const bool negative = *p == '-';
+  ++p;  // the sign is always there
+  int exponent = 0;
+  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+  d.exponent = negative ? -exponent : exponent;
+  while (d.size > 1 && d.digits[d.size - 1] == '0') --d.size;
   return d;
 }
 
@@ -35,38 +43,50 @@ void append_float(std::string& out, F value) {
     out += "null";
     return;
   }
-  if (std::signbit(value)) out += '-';
+  char text[64];
+  char* o = text;
+  if (std::signbit(value)) *o++ = '-';
   const F magnitude = std::fabs(value);
   if (magnitude == 0) {
+    out.append(text, o);
     out += "0.0";
     return;
   }
   const Decimal d = shortest(magnitude);
-  const int n = static_cast<int>(d.digits.size());
+  const int n = d.size;
   const int e = d.exponent;
+  const auto put = [&](const char* from, int count) {
+    for (int i = 0; i < count; ++i) *o++ = from[i];
+  };
+  const auto zeros = [&](int count) {
+    for (int i = 0; i < count; ++i) *o++ = '0';
+  };
   if (e >= 0 && e <= 15) {
     if (n <= e + 1) {
-      out += d.digits;
-      out.append(static_cast<std::size_t>(e + 1 - n), '0');
-      out += ".0";
+      put(d.digits, n);
+      zeros(e + 1 - n);
+      *o++ = '.';
+      *o++ = '0';
     } else {
-      out.append(d.digits, 0, static_cast<std::size_t>(e + 1));
-      out += '.';
-      out.append(d.digits, static_cast<std::size_t>(e + 1));
+      put(d.digits, e + 1);
+      *o++ = '.';
+      put(d.digits + e + 1, n - e - 1);
     }
   } else if (e >= -5 && e <= -1) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-e - 1), '0');
-    out += d.digits;
+    *o++ = '0';
+    *o++ = '.';
+    zeros(-e - 1);
+    put(d.digits, n);
   } else {
-    out += d.digits[0];
+    *o++ = d.digits[0];
     if (n > 1) {
-      out += '.';
-      out.append(d.digits, 1);
+      *o++ = '.';
+      put(d.digits + 1, n - 1);
     }
-    out += 'e';
-    out += std::to_string(e);
+    *o++ = 'e';
+    o = std::to_chars(o, text + sizeof text, e).ptr;
   }
+  out.append(text, o);
 }
 
 }  // namespace
@@ -83,21 +103,22 @@ std::string plain_decimal(double value) {
   if (std::isinf(magnitude)) return out + "inf";
   if (magnitude == 0) return out + "0";
   const Decimal d = shortest(magnitude);
-  const int n = static_cast<int>(d.digits.size());
+  const int n = d.size;
   const int e = d.exponent;
+  const std::string_view digits = d.view();
   if (e >= 0) {
     if (n <= e + 1) {
-      out += d.digits;
+      out += digits;
       out.append(static_cast<std::size_t>(e + 1 - n), '0');
     } else {
-      out.append(d.digits, 0, static_cast<std::size_t>(e + 1));
+      out += digits.substr(0, static_cast<std::size_t>(e + 1));
       out += '.';
-      out.append(d.digits, static_cast<std::size_t>(e + 1));
+      out += digits.substr(static_cast<std::size_t>(e + 1));
     }
   } else {
     out += "0.";
     out.append(static_cast<std::size_t>(-e - 1), '0');
-    out += d.digits;
+    out += digits;
   }
   return out;
 }

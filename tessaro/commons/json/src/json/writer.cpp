@@ -8,7 +8,7 @@ namespace json {
 
 void Writer::new_line() {
   out_ += '\n';
-  out_.append(levels_.size() * 2, ' ');
+  out_.append(depth_ * 2, ' ');
 }
 
 void Writer::before_value() {
@@ -16,22 +16,24 @@ void Writer::before_value() {
     after_key_ = false;
     return;
   }
-  if (levels_.empty()) return;
-  Level& level = levels_.back();
-  if (!level.empty) out_ += ',';
-  level.empty = false;
+  if (depth_ == 0) return;
+  bool& empty = level_empty(depth_ - 1);
+  if (!empty) out_ += ',';
+  empty = false;
   if (style_ == Style::Pretty) new_line();
 }
 
 void Writer::open(char bracket) {
   before_value();
   out_ += bracket;
-  levels_.push_back(Level{});
+  if (depth_ >= inline_levels) deep_empty_.resize(depth_ - inline_levels + 1);
+  level_empty(depth_) = true;
+  ++depth_;
 }
 
 void Writer::close(char bracket) {
-  const bool empty = levels_.back().empty;
-  levels_.pop_back();
+  --depth_;
+  const bool empty = level_empty(depth_);
   if (style_ == Style::Pretty && !empty) new_line();
   out_ += bracket;
 }
@@ -72,10 +74,19 @@ void Writer::f32(float value) {
 
 void Writer::string(std::string_view value) {
   before_value();
+  quoted(value);
+}
+
+void Writer::quoted(std::string_view value) {
   static constexpr char hex[] = "0123456789abcdef";
   out_ += '"';
-  for (char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
+  // Runs that need no escape (names, most texts) are copied whole.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out_.append(value.data() + start, i - start);
+    start = i + 1;
     switch (c) {
       case '"': out_ += "\\\""; break;
       case '\\': out_ += "\\\\"; break;
@@ -85,23 +96,25 @@ void Writer::string(std::string_view value) {
       case '\f': out_ += "\\f"; break;
       case '\r': out_ += "\\r"; break;
       default:
-        if (c < 0x20) {
-          out_ += "\\u00";
-          out_ += hex[c >> 4];
-          out_ += hex[c & 15];
-        } else {
-          out_ += ch;
-        }
+        out_ += "\\u00";
+        out_ += hex[c >> 4];
+        out_ += hex[c & 15];
     }
   }
+  out_.append(value.data() + start, value.size() - start);
   out_ += '"';
 }
 
 void Writer::begin_object() { open('{'); }
 
 void Writer::key(std::string_view name) {
-  string(name);
-  out_ += style_ == Style::Pretty ? ": " : ":";
+  before_value();
+  quoted(name);
+  if (style_ == Style::Pretty) {
+    out_ += ": ";
+  } else {
+    out_ += ':';
+  }
   after_key_ = true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,17 +30,27 @@ class Writer {
   void end_array();
 
  private:
-  struct Level {
-    bool empty = true;
-  };
   void before_value();
   void open(char bracket);
   void close(char bracket);
   void new_line();
+  void quoted(std::string_view value);
+
+  // Whether the open object or array at each level has no value yet. Records
+  // nest a few levels deep: those levels live here, without allocation.
+  static constexpr std::size_t inline_levels = 32;
+  bool& level_empty(std::size_t level) {
+    return level < inline_levels ? inline_empty_[level] : deep_empty_[level - inline_levels].empty;
+  }
 
   std::string& out_;
   Style style_;
-  std::vector<Level> levels_;
+  std::size_t depth_ = 0;
+  bool inline_empty_[inline_levels] = {};
+  struct Flag {
+    bool empty;
+  };
+  std::vector<Flag> deep_empty_;
   bool after_key_ = false;
 };
 

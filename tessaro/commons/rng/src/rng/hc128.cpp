@@ -79,8 +79,37 @@ std::uint32_t Hc128Core::step() {
   return out;
 }
 
+// The same steps as `step`, sixteen at a time: a block starts at a multiple of
+// 16 in the 1024-step cycle, so it never crosses from P to Q, and the choice of
+// table is made once per block instead of once per word.
+template <bool UsesP>
+void Hc128Core::generate_half(Block& out) {
+  std::uint32_t* own = table_.data() + (UsesP ? 0 : 512);
+  const std::uint32_t* other = table_.data() + (UsesP ? 512 : 0);
+  const std::size_t first = mod512(counter_);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::size_t j = first + i;
+    if constexpr (UsesP) {
+      own[j] += g1(own[mod512(j - 3)], own[mod512(j - 10)], own[mod512(j - 511)]);
+    } else {
+      own[j] += g2(own[mod512(j - 3)], own[mod512(j - 10)], own[mod512(j - 511)]);
+    }
+    const std::uint32_t x = own[mod512(j - 12)];
+    out[i] = (other[x & 0xff] + other[256 + ((x >> 16) & 0xff)]) ^ own[j];
+  }
+  counter_ = (counter_ + out.size()) & 1023;
+}
+
 void Hc128Core::generate(Block& out) {
-  for (std::uint32_t& word : out) word = step();
+  if (counter_ % out.size() != 0) {
+    // Not on a block boundary (never the case for a generator that only
+    // draws whole blocks): word by word.
+    for (std::uint32_t& word : out) word = step();
+  } else if (counter_ < 512) {
+    generate_half<true>(out);
+  } else {
+    generate_half<false>(out);
+  }
 }
 
 Hc128Core Hc128Core::from_seed(const Seed& seed) {
@@ -105,18 +134,9 @@ Hc128Rng::Seed Hc128Rng::expand_seed(std::uint64_t state) {
 
 Hc128Rng Hc128Rng::seed_from_u64(std::uint64_t state) { return Hc128Rng(expand_seed(state)); }
 
-std::uint32_t Hc128Rng::next_u32() {
-  if (index_ >= block_.size()) {
-    core_.generate(block_);
-    index_ = 0;
-  }
-  return block_[index_++];
-}
-
-std::uint64_t Hc128Rng::next_u64() {
-  const std::uint64_t low = next_u32();
-  const std::uint64_t high = next_u32();
-  return (high << 32) | low;
+void Hc128Rng::refill() {
+  core_.generate(block_);
+  index_ = 0;
 }
 
 }  // namespace rng

@@ -25,6 +25,9 @@ class Hc128Core {
 
  private:
   std::uint32_t step();
+  // 16 steps that stay within one half of the table (P or Q).
+  template <bool UsesP>
+  void generate_half(Block& out);
 
   // P occupies words 0..511, Q words 512..1023.
   std::array<std::uint32_t, 1024> table_{};
@@ -44,10 +47,35 @@ class Hc128Rng {
   static Hc128Rng seed_from_u64(std::uint64_t state);
   static Seed expand_seed(std::uint64_t state);
 
-  std::uint32_t next_u32();
-  std::uint64_t next_u64();
+  // Inline: a match draws several times per micro-tick; only the block
+  // refill is a call.
+  std::uint32_t next_u32() {
+    if (index_ >= block_.size()) refill();
+    return block_[index_++];
+  }
+  // 64-bit draws ready in the current block, looked at without taking them:
+  // draw k is the one that the (k + 1)-th `next_u64` from here would give.
+  std::size_t draws_ready() const { return (block_.size() - index_) / 2; }
+  std::uint64_t peek_u64(std::size_t k) const {
+    return static_cast<std::uint64_t>(block_[index_ + 2 * k + 1]) << 32 | block_[index_ + 2 * k];
+  }
+  void skip_u64(std::size_t count) { index_ += 2 * count; }
+
+  std::uint64_t next_u64() {
+    if (index_ + 2 <= block_.size()) {
+      const std::uint64_t low = block_[index_];
+      const std::uint64_t high = block_[index_ + 1];
+      index_ += 2;
+      return (high << 32) | low;
+    }
+    const std::uint64_t low = next_u32();
+    const std::uint64_t high = next_u32();
+    return (high << 32) | low;
+  }
 
  private:
+  void refill();
+
   Hc128Core core_;
   Hc128Core::Block block_{};
   std::size_t index_ = block_.size();  // the first draw generates a block

@@ -2,6 +2,8 @@
 // Uniform sampling over any generator with `next_u32` and `next_u64`. The
 // arithmetic is fixed: a match draws through these functions and must replay
 // bit for bit from its seed.
+#include "rng/hc128.hpp"
+
 #include <bit>
 #include <cstdint>
 
@@ -39,6 +41,35 @@ std::uint64_t uniform_index(Rng& rng, std::uint64_t low, std::uint64_t high) {
     const unsigned __int128 product = static_cast<unsigned __int128>(rng.next_u64()) * range;
     const auto product_low = static_cast<std::uint64_t>(product);
     if (product_low <= zone) return low + static_cast<std::uint64_t>(product >> 64);
+  }
+}
+
+// The same for the match generator, without a branch on each accept test:
+// whether a draw is accepted is a coin toss that no branch predictor learns,
+// so the first accepted of the next three draws is picked by selection. The
+// draws taken are exactly those of the loop above.
+inline std::uint64_t uniform_index(Hc128Rng& rng, std::uint64_t low, std::uint64_t high) {
+  const std::uint64_t range = high - low;
+  const std::uint64_t zone = range << std::countl_zero(range);
+  if (rng.draws_ready() >= 3) {
+    const unsigned __int128 p0 = static_cast<unsigned __int128>(rng.peek_u64(0)) * range;
+    const unsigned __int128 p1 = static_cast<unsigned __int128>(rng.peek_u64(1)) * range;
+    const unsigned __int128 p2 = static_cast<unsigned __int128>(rng.peek_u64(2)) * range;
+    const bool ok0 = static_cast<std::uint64_t>(p0) <= zone;
+    const bool ok1 = static_cast<std::uint64_t>(p1) <= zone;
+    const bool ok2 = static_cast<std::uint64_t>(p2) <= zone;
+    if (ok0 || ok1 || ok2) {
+      const auto h0 = static_cast<std::uint64_t>(p0 >> 64);
+      const auto h1 = static_cast<std::uint64_t>(p1 >> 64);
+      const auto h2 = static_cast<std::uint64_t>(p2 >> 64);
+      rng.skip_u64(ok0 ? 1 : ok1 ? 2 : 3);
+      return low + (ok0 ? h0 : ok1 ? h1 : h2);
+    }
+    rng.skip_u64(3);  // all three refused, as the loop would have
+  }
+  for (;;) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(rng.next_u64()) * range;
+    if (static_cast<std::uint64_t>(product) <= zone) return low + static_cast<std::uint64_t>(product >> 64);
   }
 }
 
