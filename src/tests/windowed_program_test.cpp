@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -168,7 +169,14 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
     Program live({"--p1", "helper", "--p2", "go_to_ball", "--log-file", path("game.log"), "--results-file",
                   path("results.txt"), "--p2-tl", path("p2.tl")},
                  dir_ / "live");
-    std::this_thread::sleep_for(4s);
+    // Plays until the log holds a few dozen views: loading and the countdown
+    // take a while longer on a loaded machine, so no fixed wait.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (live.running() && std::chrono::steady_clock::now() < deadline) {
+      const std::string text = read_file(dir_ / "game.log");
+      if (std::count(text.begin(), text.end(), '\n') > 40) break;
+      std::this_thread::sleep_for(100ms);
+    }
     ASSERT_TRUE(live.running()) << live.err();
     const Ended ended = live.close();
     EXPECT_EQ(ended.status, 0) << live.err();
