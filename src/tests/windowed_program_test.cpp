@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -169,12 +170,13 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
     Program live({"--p1", "helper", "--p2", "go_to_ball", "--log-file", path("game.log"), "--results-file",
                   path("results.txt"), "--p2-tl", path("p2.tl"), "--no-countdown"},
                  dir_ / "live");
-    // The match advances at viewing speed; a loaded machine draws fewer frames a second.
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline && live.running()) {
-      const std::string log = read_file(dir_ / "game.log");
-      if (std::count(log.begin(), log.end(), '\n') > 40) break;
-      std::this_thread::sleep_for(200ms);
+    // Plays until the log holds a few dozen views: loading and the countdown
+    // take a while longer on a loaded machine, so no fixed wait.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (live.running() && std::chrono::steady_clock::now() < deadline) {
+      const std::string text = read_file(dir_ / "game.log");
+      if (std::count(text.begin(), text.end(), '\n') > 40) break;
+      std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(live.running()) << live.err();
     const Ended ended = live.close();

@@ -1,0 +1,503 @@
+// The real program driven as a person would: its own X server (Xvfb, so the
+// screen size is known and no other window takes the keyboard), real key
+// presses and clicks through xdotool, and effects read from what the program
+// leaves behind: the game log (the live game runs only as fast as the viewer
+// plays, so a paused or rewound viewer stops the log from growing), the camera
+// save file (mode and view rewritten every second) and, where nothing else
+// shows an effect, a few screen regions. Skipped when Xvfb, xdotool or
+// ImageMagick's import is missing.
+#include "abstract_renderer/camera_save.hpp"
+#include "json/json.hpp"
+#include "model/render_view.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ar = rovanta_abstract_renderer;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The window covers the whole screen, so screen pixels are window pixels.
+constexpr int screen_w = 1280;
+constexpr int screen_h = 720;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (!dir.empty() && ::access((fs::path(dir) / name).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// Polls `condition` until it holds or `limit` passes; true when it held.
+bool eventually(const std::function<bool()>& condition, Clock::duration limit, Clock::duration step = 100ms) {
+  const auto end = Clock::now() + limit;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(step);
+  }
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// The environment of this process with some variables replaced.
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& replaced) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (!replaced.contains(text.substr(0, text.find('=')))) env.push_back(text);
+  }
+  for (const auto& [name, value] : replaced) env.push_back(name + "=" + value);
+  return env;
+}
+
+struct Output {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a helper tool to its end and collects its standard output.
+Output run_tool(std::vector<std::string> args, std::vector<std::string> env) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  auto argv = c_strings(args);
+  auto envp = c_strings(env);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  Output result;
+  if (spawned == 0) {
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, n);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  ::close(pipe_fds[0]);
+  return result;
+}
+
+// A child process that runs until stopped; stopped (SIGKILL) at the latest when dropped.
+class Child {
+ public:
+  Child(std::vector<std::string> args, std::vector<std::string> env, const fs::path& out, const fs::path& err,
+        std::optional<int> displayfd = std::nullopt) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (displayfd) posix_spawn_file_actions_adddup2(&actions, *displayfd, 3);
+    auto argv = c_strings(args);
+    auto envp = c_strings(env);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (running()) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool running() {
+    if (pid_ <= 0 || status_) return false;
+    int raw = 0;
+    if (::waitpid(pid_, &raw, WNOHANG) == 0) return true;
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return false;
+  }
+
+  // SIGTERM (the desktop's close request), then a bounded wait; the exit status.
+  int stop() {
+    if (running()) ::kill(pid_, SIGTERM);
+    if (!eventually([&] { return !running(); }, 20s, 10ms)) {
+      ::kill(pid_, SIGKILL);
+      eventually([&] { return !running(); }, 5s, 10ms);
+    }
+    return status_.value_or(-1);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+// A screenshot, 8-bit RGB, rows from the top.
+struct Shot {
+  int width = 0, height = 0;
+  std::string pixels;
+
+  Rgb at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {static_cast<double>(static_cast<unsigned char>(pixels[i])),
+            static_cast<double>(static_cast<unsigned char>(pixels[i + 1])),
+            static_cast<double>(static_cast<unsigned char>(pixels[i + 2]))};
+  }
+  // Mean brightness (0..255) of the screen rectangle [x0, x1) x [y0, y1).
+  double brightness(int x0, int y0, int x1, int y1) const {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Rgb p = at(x, y);
+        sum += (p.r + p.g + p.b) / 3.0;
+      }
+    }
+    return sum / ((x1 - x0) * (y1 - y0));
+  }
+  // Whether any pixel near (x, y) has the viewer's highlight colour (81, 223, 254): the control is hovered.
+  bool highlighted_near(int x, int y, int reach) const {
+    for (int py = std::max(0, y - reach); py < std::min(height, y + reach); ++py) {
+      for (int px = std::max(0, x - reach); px < std::min(width, x + reach); ++px) {
+        const Rgb p = at(px, py);
+        if (std::abs(p.r - 81) < 40 && std::abs(p.g - 223) < 40 && std::abs(p.b - 254) < 30) return true;
+      }
+    }
+    return false;
+  }
+};
+
+std::optional<Shot> parse_ppm(const std::string& data) {
+  std::istringstream in(data);
+  std::string magic;
+  Shot shot;
+  int maxval = 0;
+  in >> magic >> shot.width >> shot.height >> maxval;
+  if (magic != "P6" || maxval != 255 || shot.width <= 0 || shot.height <= 0) return std::nullopt;
+  in.get();
+  const std::size_t size = static_cast<std::size_t>(shot.width) * shot.height * 3;
+  shot.pixels = data.substr(static_cast<std::size_t>(in.tellg()));
+  if (shot.pixels.size() != size) return std::nullopt;
+  return shot;
+}
+
+std::vector<rovanta_model::render_view::Game> read_views(const fs::path& log) {
+  std::istringstream in(read_file(log));
+  std::vector<rovanta_model::render_view::Game> views;
+  std::string line;
+  std::getline(in, line);  // the rules
+  while (std::getline(in, line)) {
+    auto view = json::from_string<rovanta_model::render_view::Game>(line);
+    EXPECT_TRUE(view.has_value()) << "line " << views.size() + 2;
+    if (!view) break;
+    views.push_back(std::move(*view));
+  }
+  return views;
+}
+
+// One X server for the whole suite, at the size the layout is checked for.
+class ViewerDrive : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (!on_path(tool)) {
+        skip_reason_ = std::string(tool) + " is not installed";
+        return;
+      }
+    }
+    // Xvfb picks a free display number and writes it to the descriptor given.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const fs::path log_dir = fs::temp_directory_path();
+    const std::string size = std::to_string(screen_w) + "x" + std::to_string(screen_h) + "x24";
+    server_ = new Child({"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
+                        environment_with({}), "/dev/null", "/dev/null", fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end && number.find('\n') == std::string::npos) {
+      if (::poll(&ready, 1, 200) > 0) {
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1) break;
+        number += c;
+      }
+    }
+    ::close(fds[0]);
+    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
+    display_ = ":" + number.substr(0, number.find('\n'));
+  }
+
+  static void TearDownTestSuite() {
+    if (server_ != nullptr) server_->stop();
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!skip_reason_.empty()) GTEST_SKIP() << skip_reason_;
+    // The program works in ROVANTA_SOURCE_DIR/static: a folder of our own with
+    // the built images linked in, so its save file lands here.
+    dir_ = fs::temp_directory_path() / ("rovanta-drive-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "static");
+    for (const char* part : {"ui", "assets"}) {
+      fs::create_directory_symlink(fs::path(ROVANTA_PROGRAM_DIR) / part, dir_ / "static" / part);
+    }
+  }
+  void TearDown() override {
+    program_.reset();
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+  }
+
+  std::vector<std::string> env() const {
+    return environment_with({{"DISPLAY", display_}, {"ROVANTA_SOURCE_DIR", dir_.string()}});
+  }
+  Output tool(std::vector<std::string> args) const { return run_tool(std::move(args), env()); }
+  void xdotool(std::vector<std::string> args) const {
+    args.insert(args.begin(), "xdotool");
+    EXPECT_EQ(tool(args).status, 0) << args[1];
+  }
+
+  // Starts the program and waits until its viewer runs in a window covering the screen.
+  void start(std::vector<std::string> args) {
+    args.insert(args.begin(), ROVANTA_BINARY);
+    program_.emplace(args, env(), dir_ / "out.txt", dir_ / "err.txt");
+    std::string window;
+    ASSERT_TRUE(eventually(
+        [&] {
+          window = tool({"xdotool", "search", "--name", "^Rovanta$"}).out;
+          return !window.empty() || !program_->running();
+        },
+        30s))
+        << "no window";
+    ASSERT_TRUE(program_->running()) << read_file(dir_ / "err.txt");
+    window = window.substr(0, window.find('\n'));
+    xdotool({"windowmove", window, "0", "0", "windowsize", window, std::to_string(screen_w),
+             std::to_string(screen_h)});
+    xdotool({"windowfocus", window});
+    // The save file appears with the viewer's first second, after the loading screen.
+    ASSERT_TRUE(eventually([&] { return save().has_value(); }, 40s)) << read_file(dir_ / "err.txt");
+    xdotool({"mousemove", "640", "300"});
+  }
+
+  std::optional<ar::CameraSave> save() const {
+    const std::string text = read_file(dir_ / "static" / "save.json");
+    if (text.empty()) return std::nullopt;
+    auto record = json::from_string<ar::CameraSave>(text);
+    return record ? std::optional(*record) : std::nullopt;
+  }
+  bool save_shows(const std::function<bool(const ar::CameraSave&)>& wanted, Clock::duration limit = 10s) const {
+    return eventually([&] { auto s = save(); return s && wanted(*s); }, limit);
+  }
+
+  std::uintmax_t log_size() const {
+    std::error_code error;
+    const auto size = fs::file_size(dir_ / "game.log", error);
+    return error ? 0 : size;
+  }
+  bool log_grows(Clock::duration limit = 10s) const {
+    const auto before = log_size();
+    return eventually([&] { return log_size() > before; }, limit);
+  }
+  // The log stands still for `span` (the game thread waits for the viewer).
+  bool log_still(Clock::duration span = 1500ms) const {
+    std::this_thread::sleep_for(400ms);  // a tick under way may still be written
+    const auto before = log_size();
+    std::this_thread::sleep_for(span);
+    return log_size() == before;
+  }
+
+  Shot shot() const {
+    auto parsed = parse_ppm(tool({"import", "-window", "root", "-depth", "8", "ppm:-"}).out);
+    EXPECT_TRUE(parsed.has_value());
+    return parsed.value_or(Shot{screen_w, screen_h, std::string(screen_w * screen_h * 3, '\0')});
+  }
+
+  // A click where a person would make it: the pointer arrives, the control
+  // lights up (so the viewer has seen the move), then the button goes down.
+  void click(int x, int y) {
+    xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    EXPECT_TRUE(eventually([&] { return shot().highlighted_near(x, y, 14); }, 10s, 50ms))
+        << "the control at " << x << "," << y << " never lit up";
+    xdotool({"click", "1"});
+  }
+  void key(const std::string& name) { xdotool({"key", name}); }
+
+  inline static std::string skip_reason_;
+  inline static std::string display_;
+  inline static Child* server_ = nullptr;
+  fs::path dir_;
+  std::optional<Child> program_;
+};
+
+// Bottom bar at 1280 x 720, in screen pixels from the top left.
+constexpr int bar_y = screen_h - 1 - 24;
+constexpr int play_x = 24, help_x = 1160, settings_x = 1208;
+constexpr int timeline_left = 56, timeline_width = 1072;
+// The Settings panel's rendering row (its control) and screen regions that the panels cover.
+constexpr int rendering_x = 1140, rendering_y = screen_h - 1 - 72;
+struct Region {
+  int x0, y0, x1, y1;
+};
+constexpr Region settings_body{990, screen_h - 1 - 126, 1090, screen_h - 1 - 112};
+constexpr Region help_only_body{990, screen_h - 1 - 330, 1270, screen_h - 1 - 160};
+
+double brightness(const Shot& s, Region r) { return s.brightness(r.x0, r.y0, r.x1, r.y1); }
+
+TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
+  start({"--p1", "keyboard", "--p2", "empty", "--no-countdown", "--log-file", (dir_ / "game.log").string()});
+
+  // The keyboard player's camera follows its first robot; W drives it.
+  const auto first = save();
+  ASSERT_TRUE(first && ar::followed(first->mode)) << read_file(dir_ / "static" / "save.json");
+  const std::uint64_t driven = ar::followed(first->mode)->robot_id;
+  xdotool({"keydown", "w"});
+  EXPECT_TRUE(log_grows());
+  std::this_thread::sleep_for(2s);
+  xdotool({"keyup", "w"});
+
+  {
+    SCOPED_TRACE("pause and play");
+    key("p");
+    EXPECT_TRUE(log_still()) << "P did not pause";
+    click(play_x, bar_y);
+    EXPECT_TRUE(log_grows()) << "the play button did not resume";
+    click(play_x, bar_y);
+    EXPECT_TRUE(log_still()) << "the pause button did not pause";
+    key("p");
+    EXPECT_TRUE(log_grows()) << "P did not resume";
+  }
+  {
+    SCOPED_TRACE("timeline");
+    // About 150 ticks back: the game waits until playback has caught up
+    // again (some 2.5 s), then goes on without any further input.
+    const auto text = read_file(dir_ / "game.log");
+    const double views = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+    const double fraction = views > 200 ? 1.0 - 150.0 / views : 0.25;
+    click(timeline_left + static_cast<int>(timeline_width * fraction), bar_y);
+    xdotool({"mousemove", "640", "300"});
+    EXPECT_TRUE(log_still(1s)) << "the timeline click did not move playback back";
+    EXPECT_TRUE(log_grows(30s)) << "playback did not catch up";
+  }
+  {
+    SCOPED_TRACE("camera modes and view");
+    struct Case {
+      std::string key;
+      std::function<bool(const ar::CameraSave&)> shows;
+      std::string what;
+    };
+    const auto mode_is = [](ar::CameraMode mode) { return [mode](const ar::CameraSave& s) { return s.mode == mode; }; };
+    const auto renderer_is = [](std::uint64_t index) {
+      return [index](const ar::CameraSave& s) { return s.renderer == index; };
+    };
+    const std::vector<Case> cases = {
+        {"0", mode_is(ar::camera_mode::Free{}), "0: free camera"},
+        {"r", mode_is(ar::camera_mode::Auto{}), "R: automatic camera"},
+        {"2", mode_is(ar::camera_mode::Follow{2}), "2: follow robot 2"},
+        {"v", renderer_is(1), "V: the schematic view"},
+        {"v", renderer_is(0), "V: back to the arena view"},
+    };
+    for (const auto& c : cases) {
+      key(c.key);
+      EXPECT_TRUE(save_shows(c.shows)) << c.what << "\n" << read_file(dir_ / "static" / "save.json");
+    }
+  }
+  {
+    SCOPED_TRACE("panels");
+    key("p");  // a still picture, so regions differ only by what the UI draws
+    EXPECT_TRUE(log_still());
+    const Shot closed = shot();
+    ASSERT_GT(brightness(closed, settings_body), 30.0);
+    ASSERT_GT(brightness(closed, help_only_body), 30.0);
+
+    click(settings_x, bar_y);
+    const auto darker = [&](Region region) {
+      return eventually([&] { return brightness(shot(), region) < 0.6 * brightness(closed, region); }, 10s);
+    };
+    EXPECT_TRUE(darker(settings_body)) << "the Settings panel did not open";
+
+    click(help_x, bar_y);
+    EXPECT_TRUE(darker(help_only_body)) << "the Help panel did not open";
+    // Help holds only text: a click where Settings had its rendering row changes nothing.
+    xdotool({"mousemove", std::to_string(rendering_x), std::to_string(rendering_y)});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 0; }, 0s));
+
+    click(settings_x, bar_y);
+    const double behind_help = brightness(closed, help_only_body);
+    EXPECT_TRUE(eventually([&] { return std::abs(brightness(shot(), help_only_body) - behind_help) < 3.0; }, 10s))
+        << "Settings did not replace Help";
+    click(rendering_x, rendering_y);
+    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 1; }))
+        << "the rendering row did not switch";
+  }
+
+  EXPECT_EQ(program_->stop(), 0);
+  EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+
+  // Only the robot steered with W went anywhere.
+  const auto views = read_views(dir_ / "game.log");
+  ASSERT_GT(views.size(), 60u);
+  std::map<std::uint64_t, double> travelled;
+  std::map<std::uint64_t, geom::Vec3<double>> start_at;
+  for (const auto& view : views) {
+    for (const auto& robot : view.robots) {
+      if (!start_at.contains(robot.id)) start_at[robot.id] = robot.position;
+      const auto d = robot.position - start_at[robot.id];
+      travelled[robot.id] = std::max(travelled[robot.id], std::hypot(d.x, d.z));
+    }
+  }
+  ASSERT_TRUE(travelled.contains(driven));
+  for (const auto& [id, distance] : travelled) {
+    if (id == driven) {
+      EXPECT_GT(distance, 5.0) << "robot " << id << " was driven with W";
+    } else {
+      EXPECT_LT(distance, 0.5) << "robot " << id << " had no driver";
+    }
+  }
+}
+
+}  // namespace
