@@ -407,6 +407,12 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
     EXPECT_TRUE(log_still()) << "the pause button did not pause";
     key("p");
     EXPECT_TRUE(log_grows()) << "P did not resume";
+    // A quick move and click in one go, as a fast hand makes it, lands where it is made.
+    xdotool({"mousemove", "640", "300"});
+    xdotool({"mousemove", std::to_string(play_x), std::to_string(bar_y), "click", "1"});
+    EXPECT_TRUE(log_still()) << "a click made with the move that brought the pointer was lost";
+    key("p");
+    EXPECT_TRUE(log_grows()) << "P did not resume";
   }
   {
     SCOPED_TRACE("timeline");
@@ -436,7 +442,8 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
         {"r", mode_is(ar::camera_mode::Auto{}), "R: automatic camera"},
         {"2", mode_is(ar::camera_mode::Follow{2}), "2: follow robot 2"},
         {"v", renderer_is(1), "V: the schematic view"},
-        {"v", renderer_is(0), "V: back to the arena view"},
+        {"v", renderer_is(0), "V: back to the 3D view"},
+        {"v", renderer_is(1), "V: the schematic view again, bright behind the panels"},
     };
     for (const auto& c : cases) {
       key(c.key);
@@ -445,7 +452,7 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
   }
   {
     SCOPED_TRACE("panels");
-    key("p");  // a still picture, so regions differ only by what the UI draws
+    key("p");  // a still picture of the schematic view, so regions differ only by what the UI draws
     EXPECT_TRUE(log_still());
     const Shot closed = shot();
     ASSERT_GT(brightness(closed, settings_body), 30.0);
@@ -464,14 +471,14 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
     std::this_thread::sleep_for(300ms);
     xdotool({"click", "1"});
     std::this_thread::sleep_for(1500ms);
-    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 0; }, 0s));
+    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 1; }, 0s));
 
     click(settings_x, bar_y);
     const double behind_help = brightness(closed, help_only_body);
     EXPECT_TRUE(eventually([&] { return std::abs(brightness(shot(), help_only_body) - behind_help) < 3.0; }, 10s))
         << "Settings did not replace Help";
     click(rendering_x, rendering_y);
-    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 1; }))
+    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 0; }))
         << "the rendering row did not switch";
   }
 

@@ -6,7 +6,6 @@
 #include "model/client_view.hpp"
 #include "model/render_view.hpp"
 
-#include <algorithm>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -37,10 +37,12 @@ SDL_Event wheel(float y, bool flipped = false) {
   return e;
 }
 
-SDL_Event button(Uint32 type, Uint8 which) {
+SDL_Event button(Uint32 type, Uint8 which, int x = 0, int y = 0) {
   SDL_Event e{};
   e.type = type;
   e.button.button = which;
+  e.button.x = x;
+  e.button.y = y;
   return e;
 }
 
@@ -77,10 +79,13 @@ TEST(EventTranslation, ShellEventsBecomeEngineEventsInPhysicalPixelsFromTheBotto
       {"wheel notch down", wheel(-1.0f), plain, Wheel{-51.0}},
       {"smooth wheel", wheel(0.5f), plain, Wheel{25.5}},
       {"natural (flipped) wheel keeps the system's direction", wheel(1.0f, true), plain, Wheel{51.0}},
-      {"left press at the stored position", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), plain,
-       MouseDown{{7.0, 8.0}, MouseButton::Left}},
-      {"middle release", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE), plain, MouseUp{{7.0, 8.0}, MouseButton::Middle}},
-      {"right press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), plain, MouseDown{{7.0, 8.0}, MouseButton::Right}},
+      // A click is placed where it happened, not at the stored pointer position (7, 8).
+      {"left press at its own position", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40), plain,
+       MouseDown{{30.0, 559.0}, MouseButton::Left}},
+      {"middle release", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 0, 599), plain,
+       MouseUp{{0.0, 0.0}, MouseButton::Middle}},
+      {"right press at scale 2", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10), {2.0, 800, {7.0, 8.0}},
+       MouseDown{{20.0, 779.0}, MouseButton::Right}},
       {"fifth button", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X2), plain, std::nullopt},
       {"letter pressed", key_event(SDL_KEYDOWN, SDLK_a), plain, KeyDown{Key::A}},
       {"letter released", key_event(SDL_KEYUP, SDLK_z), plain, KeyUp{Key::Z}},

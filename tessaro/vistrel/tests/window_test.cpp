@@ -76,8 +76,6 @@ TEST(RealWindow, KeyAndMouseInputArriveAsEventsFromTheBottomLeft) {
   const double height = static_cast<double>(window.get_size().y);
   const geom::Vec2<double> expected{100.0, height - 1.0 - 50.0};
 
-  // The move and the clicks go in separate frames: a press in the same batch
-  // as a move would carry the position from before it.
   run_command("timeout 20 xdotool mousemove --window " + id + " 100 50");
   pump(window, [&] { return window.mouse_pos() == expected; });
   EXPECT_EQ(window.mouse_pos(), expected);

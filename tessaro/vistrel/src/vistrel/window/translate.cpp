@@ -58,10 +58,15 @@ Translation translate_event(const SDL_Event& event, const TranslationState& stat
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
       const auto button = button_of(event.button.button);
       if (!button) break;
+      // A press or release is placed where it happened, not at the last
+      // delivered move: a move and a click in the same batch must not send the
+      // click to where the pointer was before.
+      const geom::Vec2<double> position{event.button.x * f,
+                                        static_cast<double>(state.height) - 1.0 - event.button.y * f};
       if (event.type == SDL_MOUSEBUTTONDOWN) {
-        out.event = events::MouseDown{state.mouse_position, *button};
+        out.event = events::MouseDown{position, *button};
       } else {
-        out.event = events::MouseUp{state.mouse_position, *button};
+        out.event = events::MouseUp{position, *button};
       }
       break;
     }

@@ -99,8 +99,8 @@ void Window::deliver(const events::Event& event) {
 void Window::swap_buffers() {
   SDL_GL_SwapWindow(window_);
 
-  // Every event of the batch is translated against the state from before it:
-  // a button press after a move in the same batch carries the older position.
+  // Every event of the batch is translated against the state from before it;
+  // button events carry their own position.
   const TranslationState state{creation_scale_factor_, get_size().y, mouse_position_};
   std::vector<events::Event> batch;
   SDL_Event event;
