@@ -7,6 +7,8 @@
 #include "model/render_view.hpp"
 
 #include <arpa/inet.h>
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -92,6 +94,13 @@ class Program {
     return Ended{WIFEXITED(*raw_) ? WEXITSTATUS(*raw_) : 128 + WTERMSIG(*raw_), std::chrono::steady_clock::now() - sent};
   }
 
+  // Waits (bounded) for a program that ends by itself, such as a headless match.
+  Ended close_when_done() {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    return close();
+  }
+
   std::string out() const { return read_file(out_); }
   std::string err() const { return read_file(err_); }
 
@@ -100,6 +109,20 @@ class Program {
   std::optional<int> raw_;
   fs::path out_, err_;
 };
+
+// Waits until the program has written FILE and the file stops growing (the
+// export is written part by part, not in one go) or the program ends.
+void wait_for_file(Program& program, const fs::path& file) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  std::uintmax_t last = 0;
+  while (program.running() && std::chrono::steady_clock::now() < deadline) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (!error && size > 0 && size == last) return;
+    last = error ? 0 : size;
+    std::this_thread::sleep_for(200ms);
+  }
+}
 
 // Holds a loopback port, as another instance playing a match would.
 class PortHolder {
@@ -203,6 +226,54 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
   EXPECT_EQ(read_file(dir_ / "p1.tl"), "0\n");
   EXPECT_EQ(read_file(dir_ / "untouched.log"), "");
   EXPECT_EQ(check_whole_log(dir_ / "game.log"), views);  // the replay only reads
+}
+
+// The default arena, as the program exports it from a live match and from a
+// replay (there once the replay's first view has been read), read back by an
+// independent OBJ reader: every vertex and triangle, with normals and texture
+// coordinates.
+TEST_F(Windowed, ExportedArenaOfALiveMatchAndOfAReplayReadsBackWhole) {
+  {
+    Program headless({"--noshow", "--p1", "empty", "--p2", "empty", "--duration", "30", "--log-file", path("game.log")},
+                     dir_);
+    EXPECT_EQ(headless.close_when_done().status, 0) << headless.err();
+  }
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"live", {"--p1", "empty", "--p2", "empty"}},
+      {"replay", {"--replay", path("game.log")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir_ / (c.name + ".obj");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--export-arena", file.string()});
+    Program program(args, dir_);
+    wait_for_file(program, file);
+    ASSERT_TRUE(program.running()) << program.err();
+    const Ended ended = program.close();
+    EXPECT_EQ(ended.status, 0) << program.err();
+    EXPECT_EQ(program.err(), "");
+
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(file.string(), 0);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    unsigned vertices = 0, faces = 0, triangles = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+      const aiMesh& mesh = *scene->mMeshes[m];
+      vertices += mesh.mNumVertices;
+      faces += mesh.mNumFaces;
+      for (unsigned f = 0; f < mesh.mNumFaces; ++f) triangles += mesh.mFaces[f].mNumIndices == 3;
+      EXPECT_TRUE(mesh.HasNormals());
+      EXPECT_TRUE(mesh.HasTextureCoords(0));
+    }
+    EXPECT_EQ(vertices, 5892u);
+    EXPECT_EQ(faces, 1964u);
+    EXPECT_EQ(triangles, 1964u);
+  }
 }
 
 TEST_F(Windowed, ReplayOfAMissingLogEndsWithItsMessage) {
