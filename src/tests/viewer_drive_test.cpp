@@ -416,14 +416,19 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
   }
   {
     SCOPED_TRACE("timeline");
-    // About 150 ticks back: the game waits until playback has caught up
-    // again (some 2.5 s), then goes on without any further input.
-    const auto text = read_file(dir_ / "game.log");
-    const double views = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
-    const double fraction = views > 200 ? 1.0 - 150.0 / views : 0.25;
+    // About 300 ticks back: the game waits until playback has caught up
+    // again (some 5 s at full frame rate), then goes on without any further
+    // input. A loaded machine may finish a tick begun before the click, so the
+    // log only has to come to a stop soon after it.
+    const auto lines = [&] {
+      const auto text = read_file(dir_ / "game.log");
+      return static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+    };
+    ASSERT_TRUE(eventually([&] { return lines() > 450; }, 60s)) << "the match did not get far enough";
+    const double fraction = 1.0 - 300.0 / lines();
     click(timeline_left + static_cast<int>(timeline_width * fraction), bar_y);
     xdotool({"mousemove", "640", "300"});
-    EXPECT_TRUE(log_still(1s)) << "the timeline click did not move playback back";
+    EXPECT_TRUE(eventually([&] { return log_still(1s); }, 8s)) << "the timeline click did not move playback back";
     EXPECT_TRUE(log_grows(30s)) << "playback did not catch up";
   }
   {
