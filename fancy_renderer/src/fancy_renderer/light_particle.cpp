@@ -1,9 +1,5 @@
 #include "fancy_renderer/light_particle.hpp"
 
-#include "fancy_renderer/shadow/shadow_material.hpp"
-
-#include "rastel/draw/draw.hpp"
-
 namespace rovanta_fancy_renderer::light_particle {
 
 const std::string_view glow_shader_source = R"glsl(varying vec2 v_offset;
@@ -25,22 +21,5 @@ void main() {
 }
 #endif
 )glsl";
-
-LightParticle::LightParticle(const std::shared_ptr<vistrel::context::Context>& context)
-    : LightParticle(Gpu::of(*context)) {}
-
-LightParticle::LightParticle(const Gpu& gpu)
-    : quad_(rastel::VertexBuffer<Vertex>::new_static(
-          gpu.gl, {{{-1.0f, -1.0f}}, {{1.0f, -1.0f}}, {{1.0f, 1.0f}}, {{-1.0f, 1.0f}}})),
-      program_(compile_or_die(gpu.shaders, glow_shader_source)) {}
-
-void LightParticle::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,
-                         color::Color<float> color, const CameraUniforms& camera) {
-  using rastel::uniform::uniform;
-  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::triangle_fan(), quad_,
-                     rastel::uniform::set(uniform("u_pos", position), uniform("u_size", size),
-                                          uniform("u_color", color), std::cref(camera)),
-                     effect_parameters());
-}
 
 }  // namespace rovanta_fancy_renderer::light_particle

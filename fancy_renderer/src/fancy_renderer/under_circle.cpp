@@ -1,9 +1,5 @@
 #include "fancy_renderer/under_circle.hpp"
 
-#include "fancy_renderer/shadow/shadow_material.hpp"
-
-#include "rastel/draw/draw.hpp"
-
 namespace rovanta_fancy_renderer::under_circle {
 
 const std::string_view ring_shader_source = R"glsl(varying vec2 v_offset;
@@ -31,21 +27,5 @@ void main() {
 }
 #endif
 )glsl";
-
-UnderCircle::UnderCircle(const std::shared_ptr<vistrel::context::Context>& context) : UnderCircle(Gpu::of(*context)) {}
-
-UnderCircle::UnderCircle(const Gpu& gpu)
-    : quad_(rastel::VertexBuffer<Vertex>::new_static(
-          gpu.gl, {{{-1.0f, -1.0f}}, {{1.0f, -1.0f}}, {{1.0f, 1.0f}}, {{-1.0f, 1.0f}}})),
-      program_(compile_or_die(gpu.shaders, ring_shader_source)) {}
-
-void UnderCircle::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,
-                       color::Color<float> color, const CameraUniforms& camera) {
-  using rastel::uniform::uniform;
-  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::triangle_fan(), quad_,
-                     rastel::uniform::set(uniform("u_pos", position), uniform("u_size", size),
-                                          uniform("u_color", color), std::cref(camera)),
-                     effect_parameters());
-}
 
 }  // namespace rovanta_fancy_renderer::under_circle

@@ -1,0 +1,23 @@
+#include "fancy_renderer/quad_marker.hpp"
+
+#include "fancy_renderer/shadow/shadow_material.hpp"
+
+#include "rastel/draw/draw.hpp"
+
+namespace rovanta_fancy_renderer::quad_marker {
+
+QuadMarker::QuadMarker(const Gpu& gpu, std::string_view shader_source)
+    : quad_(rastel::VertexBuffer<Vertex>::new_static(
+          gpu.gl, {{{-1.0f, -1.0f}}, {{1.0f, -1.0f}}, {{1.0f, 1.0f}}, {{-1.0f, 1.0f}}})),
+      program_(compile_or_die(gpu.shaders, shader_source)) {}
+
+void QuadMarker::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,
+                      color::Color<float> color, const CameraUniforms& camera) {
+  using rastel::uniform::uniform;
+  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::triangle_fan(), quad_,
+                     rastel::uniform::set(uniform("u_pos", position), uniform("u_size", size),
+                                          uniform("u_color", color), std::cref(camera)),
+                     effect_parameters());
+}
+
+}  // namespace rovanta_fancy_renderer::quad_marker
