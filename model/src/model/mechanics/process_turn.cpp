@@ -143,7 +143,12 @@ void pick_up_nitro(Game& game, const RobotOrder& order) {
     if (robot.nitro == constants::max_nitro_amount) continue;
     for (NitroPack& pack : game.nitro_packs) {
       if (pack.respawn_ticks) continue;
-      if ((robot.position - pack.position).len() <= robot.radius + pack.radius) {
+      const geom::Vec3<double> d = robot.position - pack.position;
+      const double reach = robot.radius + pack.radius;
+      // Clearly out of reach (the square root of a sum above 1.000001 reach^2
+      // rounds to more than reach): the exact test below would say no.
+      if (d.x * d.x + d.y * d.y + d.z * d.z > reach * reach * 1.000001) continue;
+      if (d.len() <= reach) {
         robot.nitro = prelude::min(constants::max_nitro_amount, robot.nitro + pack.nitro_amount);
         pack.respawn_ticks = pack.respawn_period;
       }

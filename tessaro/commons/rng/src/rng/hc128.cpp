@@ -87,6 +87,24 @@ void Hc128Core::generate_half(Block& out) {
   std::uint32_t* own = table_.data() + (UsesP ? 0 : 512);
   const std::uint32_t* other = table_.data() + (UsesP ? 512 : 0);
   const std::size_t first = mod512(counter_);
+  if (first != 0 && first != 512 - out.size()) {
+    // Away from both ends of the half no index wraps round: the same steps
+    // with fixed offsets from the block's start, unrolled.
+    std::uint32_t* base = own + first;
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      std::uint32_t* at = base + i;
+      if constexpr (UsesP) {
+        *at += g1(at[-3], at[-10], at[1]);
+      } else {
+        *at += g2(at[-3], at[-10], at[1]);
+      }
+      const std::uint32_t x = at[-12];
+      out[i] = (other[x & 0xff] + other[256 + ((x >> 16) & 0xff)]) ^ *at;
+    }
+    counter_ = (counter_ + out.size()) & 1023;
+    return;
+  }
   for (std::size_t i = 0; i < out.size(); ++i) {
     const std::size_t j = first + i;
     if constexpr (UsesP) {
