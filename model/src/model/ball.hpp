@@ -14,7 +14,21 @@ struct Ball {
   geom::Quat<double> rotation = geom::Quat<double>::identity();
   geom::Vec3<double> angular_velocity{};
 
-  bool operator==(const Ball&) const = default;
+  // Not match state: the turn of one micro-tick for `angular_velocity`
+  // (compared bit for bit), kept because the spin changes only on a bounce
+  // while the turn is wanted every micro-tick. Valid for `spin` only.
+  struct SpinStep {
+    geom::Vec3<double> angular_velocity{};
+    geom::Quat<double> turn = geom::Quat<double>::identity();
+    bool turns = false;
+    bool valid = false;
+  };
+  SpinStep spin_step{};
+
+  bool operator==(const Ball& other) const {
+    return position == other.position && velocity == other.velocity && radius == other.radius &&
+           mass == other.mass && rotation == other.rotation && angular_velocity == other.angular_velocity;
+  }
 
   // At rest at (0, height, 0), not spinning.
   static Ball at_kick_off(double height) {

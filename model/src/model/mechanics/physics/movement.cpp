@@ -79,13 +79,20 @@ using constants::microtick_dt;
                  constants::robot_min_radius;
 }
 
+// The turn of one micro-tick depends on the spin alone, which changes only
+// on a bounce: it is worked out again only when the spin is not the one it
+// was worked out for.
 void spin(Ball& ball) {
-  const V3 w = ball.angular_velocity * microtick_dt;
-  const double w_len = w.len();
-  if (!(w_len > eps)) return;
-  const V3 axis = w / w_len;
-  const geom::Quat<double> dq = geom::Quat<double>::from_axis_angle(axis, w_len);
-  ball.rotation = (dq * ball.rotation).normalize();
+  Ball::SpinStep& step = ball.spin_step;
+  if (!step.valid || std::memcmp(&step.angular_velocity, &ball.angular_velocity, sizeof ball.angular_velocity) != 0) {
+    step.angular_velocity = ball.angular_velocity;
+    step.valid = true;
+    const V3 w = ball.angular_velocity * microtick_dt;
+    const double w_len = w.len();
+    step.turns = w_len > eps;
+    if (step.turns) step.turn = geom::Quat<double>::from_axis_angle(w / w_len, w_len);
+  }
+  if (step.turns) ball.rotation = (step.turn * ball.rotation).normalize();
 }
 
 }  // namespace
