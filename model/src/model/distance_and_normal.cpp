@@ -12,29 +12,41 @@ namespace {
 using V3 = geom::Vec3<double>;
 using constants::eps;
 
-DistanceAndNormal plane(V3 p, V3 point_on_plane, V3 normal) {
-  return {geom::dot(p - point_on_plane, normal), normal};
-}
+// The nearest surface so far. Its normal is kept as a direction and the
+// length to divide it by, and divided out once at the end: a sphere that is
+// passed over later costs no divisions. A plane's normal is divided by 1,
+// which leaves it as it is.
+struct Nearest {
+  double distance;
+  V3 direction;
+  double length;
 
-// The arena is inside this sphere.
-DistanceAndNormal inner_sphere(V3 p, V3 centre, double radius) {
-  const V3 towards = centre - p;
-  const double length = towards.len();
-  return {radius - length, towards / length};
-}
-
-// The arena is outside this sphere.
-DistanceAndNormal outer_sphere(V3 p, V3 centre, double radius) {
-  const V3 away = p - centre;
-  const double length = away.len();
-  return {length - radius, away / length};
-}
+  DistanceAndNormal normal() const { return {distance, direction / length}; }
+};
 
 // Keeps the nearer surface; on a tie (or NaN) the later one wins, as with
 // prelude::min (result, candidate). Written out because it runs up to twenty
 // times per body per micro-tick.
-inline void consider(DistanceAndNormal& result, const DistanceAndNormal& candidate) {
-  if (!(result.distance < candidate.distance)) result = candidate;
+inline void consider(Nearest& result, double distance, const V3& direction, double length) {
+  if (!(result.distance < distance)) result = {distance, direction, length};
+}
+
+inline void consider_plane(Nearest& result, V3 p, V3 point_on_plane, V3 normal) {
+  consider(result, geom::dot(p - point_on_plane, normal), normal, 1.0);
+}
+
+// The arena is inside this sphere.
+inline void consider_inner_sphere(Nearest& result, V3 p, V3 centre, double radius) {
+  const V3 towards = centre - p;
+  const double length = towards.len();
+  consider(result, radius - length, towards, length);
+}
+
+// The arena is outside this sphere.
+inline void consider_outer_sphere(Nearest& result, V3 p, V3 centre, double radius) {
+  const V3 away = p - centre;
+  const double length = away.len();
+  consider(result, length - radius, away, length);
 }
 
 double len2(double x, double y) { return std::sqrt(x * x + y * y); }
@@ -42,7 +54,7 @@ double len2(double x, double y) { return std::sqrt(x * x + y * y); }
 // Where a vertical arena corner of radius cr meets a horizontal edge of radius
 // r whose centres run at height cy: an inner sphere of radius r on the circle
 // of radius cr - r around the corner's axis.
-void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2, double cr, double r, double cy,
+void consider_corner_edge(Nearest& result, V3 p, double w2, double d2, double cr, double r, double cy,
                           double eps) {
   const double x = p.x;
   const double z = p.z;
@@ -55,7 +67,7 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
   if (l > (cr - r) + eps) {
     const double o2x = cx + (vx / l) * (cr - r);
     const double o2z = cz + (vz / l) * (cr - r);
-    consider(result, inner_sphere(p, {o2x, cy, o2z}, r));
+    consider_inner_sphere(result, p, {o2x, cy, o2z}, r);
   }
 }
 
@@ -97,13 +109,14 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
   const double gsr = a.goal_side_radius;
 
   // Ground, ceiling, side wall, goal back wall.
-  DistanceAndNormal result = plane(p, {0, 0, 0}, {0, 1, 0});
+  const V3 up{0, 1, 0};
+  Nearest result{geom::dot(p - V3{0, 0, 0}, up), up, 1.0};
   // A body on the open floor: every other surface is clearly farther than the
   // ground, so the ground is the answer the full computation would give.
-  if (clear_of_all_but_the_ground(a, x, y, z, y)) return result;
-  consider(result, plane(p, {0, a.height, 0}, {0, -1, 0}));
-  consider(result, plane(p, {w2, 0, 0}, {-1, 0, 0}));
-  consider(result, plane(p, {0, 0, d2 + gd}, {0, 0, -1}));
+  if (clear_of_all_but_the_ground(a, x, y, z, y)) return result.normal();
+  consider_plane(result, p, {0, a.height, 0}, {0, -1, 0});
+  consider_plane(result, p, {w2, 0, 0}, {-1, 0, 0});
+  consider_plane(result, p, {0, 0, d2 + gd}, {0, 0, -1});
 
   // End wall around the goal mouth.
   {
@@ -111,28 +124,26 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
     const double vy = y - (gh - gtr);
     if (x + eps >= gw2 + gsr || y + eps >= gh + gsr ||
         (vx > eps && vy > eps && len2(vx, vy) + eps >= gtr + gsr)) {
-      consider(result, plane(p, {0, 0, d2}, {0, 0, -1}));
+      consider_plane(result, p, {0, 0, d2}, {0, 0, -1});
     }
   }
 
   // Inside the goal: its side wall and ceiling.
   if (z + eps >= d2 + gsr) {
-    consider(result, plane(p, {gw2, 0, 0}, {-1, 0, 0}));
-    consider(result, plane(p, {0, gh, 0}, {0, -1, 0}));
+    consider_plane(result, p, {gw2, 0, 0}, {-1, 0, 0});
+    consider_plane(result, p, {0, gh, 0}, {0, -1, 0});
   }
 
   // Goal back corners (rounded with the floor's radius, which equals the goal's
   // top radius in every arena that passes the check).
   if (z > (d2 + gd - br) + eps) {
-    consider(result, inner_sphere(p,
-                                  {prelude::clamp(x, br - gw2, gw2 - br), prelude::clamp(y, br, gh - gtr),
-                                   d2 + gd - br},
-                                  br));
+    consider_inner_sphere(
+        result, p, {prelude::clamp(x, br - gw2, gw2 - br), prelude::clamp(y, br, gh - gtr), d2 + gd - br}, br);
   }
 
   // Vertical arena corner.
   if (x > (w2 - cr) + eps && z > (d2 - cr) + eps) {
-    consider(result, inner_sphere(p, {w2 - cr, y, d2 - cr}, cr));
+    consider_inner_sphere(result, p, {w2 - cr, y, d2 - cr}, cr);
   }
 
   // Rounded outer edge of the goal mouth, on the field side. Each of its
@@ -140,8 +151,8 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
   // is clearly farther than the nearest surface so far, none of them can win.
   const bool goal_edge_out_of_reach = (d2 - z) - 1e-3 > result.distance;
   if (d2 + gsr > z + eps && !goal_edge_out_of_reach) {
-    if (gw2 + gsr > x + eps) consider(result, outer_sphere(p, {gw2 + gsr, y, d2 + gsr}, gsr));
-    if (gh + gsr > y + eps) consider(result, outer_sphere(p, {x, gh + gsr, d2 + gsr}, gsr));
+    if (gw2 + gsr > x + eps) consider_outer_sphere(result, p, {gw2 + gsr, y, d2 + gsr}, gsr);
+    if (gh + gsr > y + eps) consider_outer_sphere(result, p, {x, gh + gsr, d2 + gsr}, gsr);
     const double ox = gw2 - gtr;
     const double oy = gh - gtr;
     const double vx = x - ox;
@@ -150,21 +161,21 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
       const double l = len2(vx, vy);
       const double o2x = ox + (vx / l) * (gtr + gsr);
       const double o2y = oy + (vy / l) * (gtr + gsr);
-      consider(result, outer_sphere(p, {o2x, o2y, d2 + gsr}, gsr));
+      consider_outer_sphere(result, p, {o2x, o2y, d2 + gsr}, gsr);
     }
   }
 
   // Goal inside top corners.
   if (z > (d2 + gsr) + eps && y > (gh - gtr) + eps) {
-    if (x > (gw2 - gtr) + eps) consider(result, inner_sphere(p, {gw2 - gtr, gh - gtr, z}, gtr));
-    if (z > (d2 + gd - gtr) + eps) consider(result, inner_sphere(p, {x, gh - gtr, d2 + gd - gtr}, gtr));
+    if (x > (gw2 - gtr) + eps) consider_inner_sphere(result, p, {gw2 - gtr, gh - gtr, z}, gtr);
+    if (z > (d2 + gd - gtr) + eps) consider_inner_sphere(result, p, {x, gh - gtr, d2 + gd - gtr}, gtr);
   }
 
   // Bottom corners: inner spheres of the floor's radius centred at height br.
   if (br > y + eps) {
-    if (x > (w2 - br) + eps) consider(result, inner_sphere(p, {w2 - br, br, z}, br));
-    if (z > (d2 - br) + eps && x + eps >= gw2 + gsr) consider(result, inner_sphere(p, {x, br, d2 - br}, br));
-    if (z > (d2 + gd - br) + eps) consider(result, inner_sphere(p, {x, br, d2 + gd - br}, br));
+    if (x > (w2 - br) + eps) consider_inner_sphere(result, p, {w2 - br, br, z}, br);
+    if (z > (d2 - br) + eps && x + eps >= gw2 + gsr) consider_inner_sphere(result, p, {x, br, d2 - br}, br);
+    if (z > (d2 + gd - br) + eps) consider_inner_sphere(result, p, {x, br, d2 + gd - br}, br);
     {
       // The bottom edge around the goal post.
       const double ox = gw2 + gsr;
@@ -178,23 +189,23 @@ void consider_corner_edge(DistanceAndNormal& result, V3 p, double w2, double d2,
         if (l + eps < gsr + br) {
           const double o2x = ox + (vx / l) * (gsr + br);
           const double o2z = oz + (vz / l) * (gsr + br);
-          consider(result, inner_sphere(p, {o2x, br, o2z}, br));
+          consider_inner_sphere(result, p, {o2x, br, o2z}, br);
         }
       }
     }
     // The goal floor edge.
-    if (z + eps >= d2 + gsr && x > (gw2 - br) + eps) consider(result, inner_sphere(p, {gw2 - br, br, z}, br));
+    if (z + eps >= d2 + gsr && x > (gw2 - br) + eps) consider_inner_sphere(result, p, {gw2 - br, br, z}, br);
     consider_corner_edge(result, p, w2, d2, cr, br, br, eps);
   }
 
   // Ceiling corners: inner spheres of the top radius centred at height - tr.
   if (y > (a.height - tr) + eps) {
     const double cy = a.height - tr;
-    if (x > (w2 - tr) + eps) consider(result, inner_sphere(p, {w2 - tr, cy, z}, tr));
-    if (z > (d2 - tr) + eps) consider(result, inner_sphere(p, {x, cy, d2 - tr}, tr));
+    if (x > (w2 - tr) + eps) consider_inner_sphere(result, p, {w2 - tr, cy, z}, tr);
+    if (z > (d2 - tr) + eps) consider_inner_sphere(result, p, {x, cy, d2 - tr}, tr);
     consider_corner_edge(result, p, w2, d2, cr, tr, cy, eps);
   }
-  return result;
+  return result.normal();
 }
 
 }  // namespace
