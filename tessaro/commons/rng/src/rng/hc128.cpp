@@ -1,5 +1,7 @@
 #include "rng/hc128.hpp"
 
+#include <algorithm>
+
 #include <bit>
 
 namespace rng {
@@ -153,7 +155,11 @@ Hc128Rng::Seed Hc128Rng::expand_seed(std::uint64_t state) {
 Hc128Rng Hc128Rng::seed_from_u64(std::uint64_t state) { return Hc128Rng(expand_seed(state)); }
 
 void Hc128Rng::refill() {
-  core_.generate(block_);
+  Hc128Core::Block block;
+  for (std::size_t start = 0; start < buffer_.size(); start += block.size()) {
+    core_.generate(block);
+    std::copy(block.begin(), block.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(start));
+  }
   index_ = 0;
 }
 

@@ -50,21 +50,21 @@ class Hc128Rng {
   // Inline: a match draws several times per micro-tick; only the block
   // refill is a call.
   std::uint32_t next_u32() {
-    if (index_ >= block_.size()) refill();
-    return block_[index_++];
+    if (index_ >= buffer_.size()) refill();
+    return buffer_[index_++];
   }
   // 64-bit draws ready in the current block, looked at without taking them:
   // draw k is the one that the (k + 1)-th `next_u64` from here would give.
-  std::size_t draws_ready() const { return (block_.size() - index_) / 2; }
+  std::size_t draws_ready() const { return (buffer_.size() - index_) / 2; }
   std::uint64_t peek_u64(std::size_t k) const {
-    return static_cast<std::uint64_t>(block_[index_ + 2 * k + 1]) << 32 | block_[index_ + 2 * k];
+    return static_cast<std::uint64_t>(buffer_[index_ + 2 * k + 1]) << 32 | buffer_[index_ + 2 * k];
   }
   void skip_u64(std::size_t count) { index_ += 2 * count; }
 
   std::uint64_t next_u64() {
-    if (index_ + 2 <= block_.size()) {
-      const std::uint64_t low = block_[index_];
-      const std::uint64_t high = block_[index_ + 1];
+    if (index_ + 2 <= buffer_.size()) {
+      const std::uint64_t low = buffer_[index_];
+      const std::uint64_t high = buffer_[index_ + 1];
       index_ += 2;
       return (high << 32) | low;
     }
@@ -76,9 +76,13 @@ class Hc128Rng {
  private:
   void refill();
 
+  // Keystream generated a few blocks ahead, so that look-ahead draws rarely
+  // meet the end of what is ready. The words are the same, in the same order.
+  static constexpr std::size_t blocks_ahead = 8;
+
   Hc128Core core_;
-  Hc128Core::Block block_{};
-  std::size_t index_ = block_.size();  // the first draw generates a block
+  std::array<std::uint32_t, Hc128Core::Block{}.size() * blocks_ahead> buffer_{};
+  std::size_t index_ = buffer_.size();  // the first draw generates the buffer
 };
 
 }  // namespace rng

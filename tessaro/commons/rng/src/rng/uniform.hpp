@@ -46,26 +46,26 @@ std::uint64_t uniform_index(Rng& rng, std::uint64_t low, std::uint64_t high) {
 
 // The same for the match generator, without a branch on each accept test:
 // whether a draw is accepted is a coin toss that no branch predictor learns,
-// so the first accepted of the next three draws is picked by selection. The
-// draws taken are exactly those of the loop above.
+// so the first accepted of the next four draws is found from a mask of the
+// four tests. The draws taken are exactly those of the loop above.
 inline std::uint64_t uniform_index(Hc128Rng& rng, std::uint64_t low, std::uint64_t high) {
+  constexpr std::size_t look_ahead = 4;
   const std::uint64_t range = high - low;
   const std::uint64_t zone = range << std::countl_zero(range);
-  if (rng.draws_ready() >= 3) {
-    const unsigned __int128 p0 = static_cast<unsigned __int128>(rng.peek_u64(0)) * range;
-    const unsigned __int128 p1 = static_cast<unsigned __int128>(rng.peek_u64(1)) * range;
-    const unsigned __int128 p2 = static_cast<unsigned __int128>(rng.peek_u64(2)) * range;
-    const bool ok0 = static_cast<std::uint64_t>(p0) <= zone;
-    const bool ok1 = static_cast<std::uint64_t>(p1) <= zone;
-    const bool ok2 = static_cast<std::uint64_t>(p2) <= zone;
-    if (ok0 || ok1 || ok2) {
-      const auto h0 = static_cast<std::uint64_t>(p0 >> 64);
-      const auto h1 = static_cast<std::uint64_t>(p1 >> 64);
-      const auto h2 = static_cast<std::uint64_t>(p2 >> 64);
-      rng.skip_u64(ok0 ? 1 : ok1 ? 2 : 3);
-      return low + (ok0 ? h0 : ok1 ? h1 : h2);
+  if (rng.draws_ready() >= look_ahead) {
+    std::uint64_t picks[look_ahead];
+    unsigned accepted = 0;
+    for (std::size_t k = 0; k < look_ahead; ++k) {
+      const unsigned __int128 product = static_cast<unsigned __int128>(rng.peek_u64(k)) * range;
+      picks[k] = static_cast<std::uint64_t>(product >> 64);
+      accepted |= static_cast<unsigned>(static_cast<std::uint64_t>(product) <= zone) << k;
     }
-    rng.skip_u64(3);  // all three refused, as the loop would have
+    if (accepted != 0) {
+      const auto first = static_cast<std::size_t>(std::countr_zero(accepted));
+      rng.skip_u64(first + 1);
+      return low + picks[first];
+    }
+    rng.skip_u64(look_ahead);  // all refused, as the loop would have
   }
   for (;;) {
     const unsigned __int128 product = static_cast<unsigned __int128>(rng.next_u64()) * range;
