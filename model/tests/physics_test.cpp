@@ -225,6 +225,26 @@ TEST(Collision, BallBouncesOffTheFloorWithRestitution07AndSpins) {
   EXPECT_EQ(leaving.angular_velocity, (V3{0, 0, 0}));
 }
 
+// The turn of a micro-tick is kept between micro-ticks; every change of spin
+// (to another value, to none, back to an earlier one) must turn the ball by
+// the new spin, exactly as working it out afresh does.
+TEST(Movement, BallTurnFollowsEveryChangeOfSpin) {
+  const auto fresh_turn = [](const Ball& ball) {
+    const V3 w = ball.angular_velocity * rovanta_model::constants::microtick_dt;
+    const double w_len = w.len();
+    if (!(w_len > rovanta_model::constants::eps)) return ball.rotation;
+    return (geom::Quat<double>::from_axis_angle(w / w_len, w_len) * ball.rotation).normalize();
+  };
+  const V3 spins[] = {{0, 0, 3}, {0, 0, 3}, {2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 0, 3}, {1e-9, 0, 0}, {0, -7, 1}};
+  Ball ball = Ball::at_kick_off(2.0);
+  for (const V3& spin : spins) {
+    ball.angular_velocity = spin;
+    const geom::Quat<double> expected = fresh_turn(ball);
+    physics::move_ball(ball);
+    EXPECT_EQ(ball.rotation, expected) << spin.x << " " << spin.y << " " << spin.z;
+  }
+}
+
 TEST(Tick, NitroPackIsTakenOnceAndRespawnsAfter600Ticks) {
   Game game = fixed_match(1, true);
   Robot& taker = robot_by_id(game, 1);
