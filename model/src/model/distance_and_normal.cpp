@@ -21,7 +21,8 @@ struct Nearest {
   V3 direction;
   double length;
 
-  DistanceAndNormal normal() const { return {distance, direction / length}; }
+  // A direction divided by 1 is the direction itself: planes skip the division.
+  DistanceAndNormal normal() const { return {distance, length == 1.0 ? direction : direction / length}; }
 };
 
 // Keeps the nearer surface; on a tie (or NaN) the later one wins, as with
@@ -113,7 +114,7 @@ void consider_corner_edge(Nearest& result, V3 p, double w2, double d2, double cr
   Nearest result{geom::dot(p - V3{0, 0, 0}, up), up, 1.0};
   // A body on the open floor: every other surface is clearly farther than the
   // ground, so the ground is the answer the full computation would give.
-  if (clear_of_all_but_the_ground(a, x, y, z, y)) return result.normal();
+  if (clear_of_all_but_the_ground(a, x, y, z, y)) return {result.distance, up};
   consider_plane(result, p, {0, a.height, 0}, {0, -1, 0});
   consider_plane(result, p, {w2, 0, 0}, {-1, 0, 0});
   consider_plane(result, p, {0, 0, d2 + gd}, {0, 0, -1});

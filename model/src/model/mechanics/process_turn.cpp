@@ -138,6 +138,7 @@ void check_goal(Game& game) {
 }
 
 void pick_up_nitro(Game& game, const RobotOrder& order) {
+  if (game.nitro_packs.empty()) return;  // a match without nitro
   for (Robot* robot_in_order : order) {
     Robot& robot = *robot_in_order;
     if (robot.nitro == constants::max_nitro_amount) continue;
