@@ -147,7 +147,9 @@ void pick_up_nitro(Game& game, const RobotOrder& order) {
       const geom::Vec3<double> d = robot.position - pack.position;
       const double reach = robot.radius + pack.radius;
       // Clearly out of reach (the square root of a sum above 1.000001 reach^2
-      // rounds to more than reach): the exact test below would say no.
+      // rounds to more than reach): the exact test below would say no. Most
+      // packs are out of reach along x or z alone, which is cheaper to see.
+      if (std::abs(d.x) > reach * 1.000001 || std::abs(d.z) > reach * 1.000001) continue;
       if (d.x * d.x + d.y * d.y + d.z * d.z > reach * reach * 1.000001) continue;
       if (d.len() <= reach) {
         robot.nitro = prelude::min(constants::max_nitro_amount, robot.nitro + pack.nitro_amount);

@@ -50,7 +50,9 @@ void collide(A& a, B& b, MatchRng* rng, FirstHit& hits) {
   const geom::Vec3<double> d = b.position - a.position;
   const double reach = CA::radius(a) + CB::radius(b);
   // Clearly apart (the square root of a sum above 1.000001 reach^2 rounds to
-  // at least reach): no penetration, as the exact test below would find.
+  // at least reach): no penetration, as the exact test below would find. Most
+  // pairs are apart along x or z alone, which is cheaper to see.
+  if (std::abs(d.x) > reach * 1.000001 || std::abs(d.z) > reach * 1.000001) return;
   if (d.x * d.x + d.y * d.y + d.z * d.z > reach * reach * 1.000001) return;
   const double length = d.len();
   const double penetration = reach - length;

@@ -4,8 +4,10 @@
 // produced exactly as here, so nothing in this file may be "optimised" in a way
 // that changes the word sequence.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace rng {
 
@@ -56,17 +58,14 @@ class Hc128Rng {
   // 64-bit draws ready in the current block, looked at without taking them:
   // draw k is the one that the (k + 1)-th `next_u64` from here would give.
   std::size_t draws_ready() const { return (buffer_.size() - index_) / 2; }
-  std::uint64_t peek_u64(std::size_t k) const {
-    return static_cast<std::uint64_t>(buffer_[index_ + 2 * k + 1]) << 32 | buffer_[index_ + 2 * k];
-  }
+  std::uint64_t peek_u64(std::size_t k) const { return word_pair(index_ + 2 * k); }
   void skip_u64(std::size_t count) { index_ += 2 * count; }
 
   std::uint64_t next_u64() {
     if (index_ + 2 <= buffer_.size()) {
-      const std::uint64_t low = buffer_[index_];
-      const std::uint64_t high = buffer_[index_ + 1];
+      const std::uint64_t pair = word_pair(index_);
       index_ += 2;
-      return (high << 32) | low;
+      return pair;
     }
     const std::uint64_t low = next_u32();
     const std::uint64_t high = next_u32();
@@ -75,6 +74,16 @@ class Hc128Rng {
 
  private:
   void refill();
+  // Words `at` (low half) and `at + 1` (high half) as one 64-bit number.
+  std::uint64_t word_pair(std::size_t at) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t pair;
+      std::memcpy(&pair, &buffer_[at], sizeof pair);  // one load: the low word comes first in memory
+      return pair;
+    } else {
+      return static_cast<std::uint64_t>(buffer_[at + 1]) << 32 | buffer_[at];
+    }
+  }
 
   // Keystream generated a few blocks ahead, so that look-ahead draws rarely
   // meet the end of what is ready. The words are the same, in the same order.
