@@ -72,28 +72,43 @@ void consider_corner_edge(Nearest& result, V3 p, double w2, double d2, double cr
   }
 }
 
-// Whether, for the mirrored point, every surface that the full computation
-// below would consider lies more than `gap` + margin away, except possibly the
-// ground: the side and end walls and the goal mouth's outer edges (which are
-// never nearer than the end wall), and no rounded edge or corner, goal inside
-// or ceiling corner is even considered there. The margin dwarfs every rounding
-// error of the full computation, so the shortcuts built on this are exact.
-[[gnu::always_inline]] inline bool clear_of_all_but_the_ground(const client_view::Arena& a, double x, double y, double z, double gap) {
-  constexpr double margin = 1e-3;
+constexpr double open_floor_margin = 1e-3;
+
+// Whether the mirrored point lies over the open floor: clear of the vertical
+// corner region (its guards need both), of the floor's rounded edges (which
+// need the point within bottom_radius of a wall) and below the ceiling's
+// rounded edges (out of reach below height - top_radius), each by a margin.
+[[gnu::always_inline]] inline bool over_open_floor(const client_view::Arena& a, double x, double y, double z) {
+  constexpr double margin = open_floor_margin;
   const double w2 = a.width / 2.0;
   const double d2 = a.depth / 2.0;
-  // The ceiling's rounded edges are out of reach below height - top_radius;
-  // the floor's need the point within bottom_radius of a wall.
-  const double rounding = a.bottom_radius;
-  const double limit = gap + margin;
-  // Clear of the vertical corner region (its guards need both).
   const bool beside_corner = x <= (w2 - a.corner_radius) - margin || z <= (d2 - a.corner_radius) - margin;
-  return beside_corner && x <= (w2 - rounding) - margin && x <= w2 - limit && z <= (d2 - rounding) - margin &&
-         z <= d2 - limit && y <= (a.height - a.top_radius) - margin && y <= a.height - limit;
+  return beside_corner && x <= (w2 - a.bottom_radius) - margin && z <= (d2 - a.bottom_radius) - margin &&
+         y <= (a.height - a.top_radius) - margin;
+}
+
+// For a point over the open floor: whether every surface that the full
+// computation below would consider lies more than `gap` + margin away, except
+// possibly the ground: the side and end walls and the goal mouth's outer edges
+// (which are never nearer than the end wall), and no rounded edge or corner,
+// goal inside or ceiling corner is even considered there. The margin dwarfs
+// every rounding error of the full computation, so the shortcuts built on
+// this are exact.
+[[gnu::always_inline]] inline bool walls_beyond(const client_view::Arena& a, double x, double y, double z, double gap) {
+  const double limit = gap + open_floor_margin;
+  return x <= a.width / 2.0 - limit && z <= a.depth / 2.0 - limit && y <= a.height - limit;
+}
+
+[[gnu::always_inline]] inline bool clear_of_all_but_the_ground(const client_view::Arena& a, double x, double y, double z,
+                                                               double gap) {
+  return over_open_floor(a, x, y, z) && walls_beyond(a, x, y, z, gap);
 }
 
 // The guards below are written in the exact form in which the comparison is
 // made: x + eps >= a is not the same as x >= a - eps in floating point.
+// `ground_checked`: the caller has found that the ground alone does not
+// decide it.
+template <bool ground_checked = false>
 [[gnu::always_inline]] inline DistanceAndNormal to_mirrored_arena(const client_view::Arena& a, V3 p) {
   const double x = p.x;
   const double y = p.y;
@@ -114,7 +129,7 @@ void consider_corner_edge(Nearest& result, V3 p, double w2, double d2, double cr
   Nearest result{geom::dot(p - V3{0, 0, 0}, up), up, 1.0};
   // A body on the open floor: every other surface is clearly farther than the
   // ground, so the ground is the answer the full computation would give.
-  if (clear_of_all_but_the_ground(a, x, y, z, y)) return {result.distance, up};
+  if (!ground_checked && clear_of_all_but_the_ground(a, x, y, z, y)) return {result.distance, up};
   consider_plane(result, p, {0, a.height, 0}, {0, -1, 0});
   consider_plane(result, p, {w2, 0, 0}, {-1, 0, 0});
   consider_plane(result, p, {0, 0, d2 + gd}, {0, 0, -1});
@@ -213,15 +228,25 @@ void consider_corner_edge(Nearest& result, V3 p, double w2, double d2, double cr
 
 bool DistanceAndNormal::to_arena_within(const client_view::Arena& arena, geom::Vec3<double> point, double radius,
                                         DistanceAndNormal& out) {
-  constexpr double margin = 1e-3;
+  constexpr double margin = open_floor_margin;
   const bool flip_x = point.x < 0;
   const bool flip_z = point.z < 0;
   if (flip_x) point.x = -point.x;
   if (flip_z) point.z = -point.z;
-  if (point.y >= radius + margin && clear_of_all_but_the_ground(arena, point.x, point.y, point.z, radius)) {
-    return false;
+  DistanceAndNormal result;
+  if (over_open_floor(arena, point.x, point.y, point.z)) {
+    // Clear of the ground too: nothing within reach.
+    if (point.y >= radius + margin && walls_beyond(arena, point.x, point.y, point.z, radius)) return false;
+    // Nearest to the ground: the full computation's first surface, and its answer.
+    if (walls_beyond(arena, point.x, point.y, point.z, point.y)) {
+      const V3 up{0, 1, 0};
+      result = {geom::dot(point - V3{0, 0, 0}, up), up};
+    } else {
+      result = to_mirrored_arena<true>(arena, point);
+    }
+  } else {
+    result = to_mirrored_arena<true>(arena, point);
   }
-  const DistanceAndNormal result = to_mirrored_arena(arena, point);
   out.distance = result.distance;
   out.normal.x = flip_x ? -result.normal.x : result.normal.x;
   out.normal.y = result.normal.y;
