@@ -2,6 +2,7 @@
 
 #include "logging/fatal.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -15,6 +16,12 @@ constexpr const char* serialize_failed = "Failed to serialize render view";
 
 // Batches waiting for the writing thread before the caller waits too.
 constexpr std::size_t max_waiting = 64;
+// Waking a sleeping thread is a system call, and on a virtual machine a costly
+// one, paid by the caller: the caller wakes the writing thread only once this
+// many batches wait. So that the file still follows a slow match closely, the
+// writing thread also wakes by itself now and then and takes what waits.
+constexpr std::size_t wake_batches = 8;
+constexpr auto look_every = std::chrono::milliseconds(50);
 
 struct Failure {
   const char* message;
@@ -38,8 +45,11 @@ struct LogWriter::Background {
     for (;;) {
       {
         std::unique_lock lock(mutex);
-        work.wait(lock, [&] { return !waiting.empty() || closing; });
-        if (waiting.empty()) return;
+        work.wait_for(lock, look_every, [&] { return waiting.size() >= wake_batches || closing; });
+        if (waiting.empty()) {
+          if (closing) return;
+          continue;
+        }
         taken.swap(waiting);
       }
       room.notify_one();
@@ -99,7 +109,7 @@ struct LogWriter::Background {
   std::size_t chunk;
   std::thread thread;
   std::mutex mutex;
-  std::condition_variable work;  // batches wait, or closing
+  std::condition_variable work;  // enough batches wait, or closing
   std::condition_variable room;  // the thread took what waited
   std::vector<std::unique_ptr<Batch>> waiting;
   std::vector<std::unique_ptr<Batch>> spent;  // written, to be ended by the caller's thread
@@ -182,13 +192,13 @@ void LogWriter::hand_over_batch() {
     state.stop();
     logging::fatal(failure.message, failure.cause);
   }
-  const bool was_idle = state.waiting.empty();
   state.waiting.push_back(std::move(batch_));
+  const bool wake = state.waiting.size() >= wake_batches;
   const std::size_t first_spent = free_batches_.size();
   for (auto& batch : state.spent) free_batches_.push_back(std::move(batch));
   state.spent.clear();
   lock.unlock();
-  if (was_idle) state.work.notify_one();
+  if (wake) state.work.notify_one();
   // Written records end here, and their batches are filled again.
   for (std::size_t i = first_spent; i < free_batches_.size(); ++i) free_batches_[i]->clear();
 }
