@@ -2,6 +2,7 @@
 
 #include "logging/fatal.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -13,10 +14,14 @@ namespace {
 constexpr const char* write_failed = "Failed to write to log file";
 constexpr const char* serialize_failed = "Failed to serialize render view";
 
-// Records handed over at once: one lock and at most one wake-up per batch.
-constexpr std::size_t batch_size = 64;
-// Records waiting for the writing thread before the caller waits too.
-constexpr std::size_t max_waiting = 64 * batch_size;
+// Batches waiting for the writing thread before the caller waits too.
+constexpr std::size_t max_waiting = 64;
+// Waking a sleeping thread is a system call, and on a virtual machine a costly
+// one, paid by the caller: the caller wakes the writing thread only once this
+// many batches wait. So that the file still follows a slow match closely, the
+// writing thread also wakes by itself now and then and takes what waits.
+constexpr std::size_t wake_batches = 8;
+constexpr auto look_every = std::chrono::milliseconds(50);
 
 struct Failure {
   const char* message;
@@ -25,43 +30,52 @@ struct Failure {
 
 }  // namespace
 
-// The writing thread and the records handed to it.
+// The writing thread and the batches handed to it.
 struct LogWriter::Background {
-  Background(LineFile line_file, std::size_t chunk_size) : file(std::move(line_file)), chunk(chunk_size) {}
+  Background(LineFile line_file, std::size_t chunk_size) : file(std::move(line_file)), chunk(chunk_size) {
+    waiting.reserve(max_waiting);
+    spent.reserve(max_waiting);
+  }
 
   void run() {
-    std::vector<LineMaker> taken;
+    std::vector<std::unique_ptr<Batch>> taken;
+    taken.reserve(max_waiting);
     std::string text;
     text.reserve(chunk + chunk / 2);
     for (;;) {
       {
         std::unique_lock lock(mutex);
-        work.wait(lock, [&] { return !waiting.empty() || closing; });
-        if (waiting.empty()) return;
+        work.wait_for(lock, look_every, [&] { return waiting.size() >= wake_batches || closing; });
+        if (waiting.empty()) {
+          if (closing) return;
+          continue;
+        }
         taken.swap(waiting);
       }
       room.notify_one();
       std::optional<Failure> failed;
-      for (LineMaker& make : taken) {
+      for (const auto& batch : taken) {
+        for (std::size_t i = 0; i < batch->size && !failed; ++i) {
+          const std::size_t start = text.size();
+          try {
+            batch->kept[i].write_line(text);
+          } catch (const std::exception& e) {
+            text.resize(start);
+            failed = Failure{serialize_failed, e.what()};
+            break;
+          }
+          if (text.size() >= chunk) {
+            if (auto error = file.write(text)) failed = Failure{write_failed, *error};
+            text.clear();
+          }
+        }
         if (failed) break;
-        const std::size_t start = text.size();
-        try {
-          make(text);
-        } catch (const std::exception& e) {
-          text.resize(start);
-          failed = Failure{serialize_failed, e.what()};
-          break;
-        }
-        if (text.size() >= chunk) {
-          if (auto error = file.write(text)) failed = Failure{write_failed, *error};
-          text.clear();
-        }
       }
       {
-        // The records go back to be freed by the thread that made them,
+        // The records go back to be ended by the thread that made them,
         // which keeps the two threads off each other's memory.
         std::lock_guard lock(mutex);
-        for (LineMaker& make : taken) spent.push_back(std::move(make));
+        for (auto& batch : taken) spent.push_back(std::move(batch));
       }
       taken.clear();
       // What is ready goes out before the thread waits again, so the file
@@ -73,6 +87,7 @@ struct LogWriter::Background {
       if (failed) {
         std::lock_guard lock(mutex);
         error = std::move(failed);
+        for (auto& batch : waiting) spent.push_back(std::move(batch));
         waiting.clear();
         room.notify_one();
         return;
@@ -94,10 +109,10 @@ struct LogWriter::Background {
   std::size_t chunk;
   std::thread thread;
   std::mutex mutex;
-  std::condition_variable work;  // records wait, or closing
+  std::condition_variable work;  // enough batches wait, or closing
   std::condition_variable room;  // the thread took what waited
-  std::vector<LineMaker> waiting;
-  std::vector<LineMaker> spent;  // written, to be freed by the caller's thread
+  std::vector<std::unique_ptr<Batch>> waiting;
+  std::vector<std::unique_ptr<Batch>> spent;  // written, to be ended by the caller's thread
   std::optional<Failure> error;
   bool closing = false;
 };
@@ -118,7 +133,7 @@ LogWriter LogWriter::overlapped(prelude::File file, std::size_t chunk) {
     writer.file_ = std::move(background->file);
     return writer;
   }
-  writer.batch_.reserve(batch_size);
+  writer.free_batches_.reserve(max_waiting + 2);
   writer.background_ = std::move(background);
   return writer;
 }
@@ -128,11 +143,9 @@ LogWriter& LogWriter::operator=(LogWriter&&) noexcept = default;
 
 LogWriter::~LogWriter() {
   if (background_) {
-    if (!batch_.empty()) {
+    if (batch_ && batch_->size > 0) {
       std::lock_guard lock(background_->mutex);
-      if (!background_->error) {
-        for (LineMaker& line : batch_) background_->waiting.push_back(std::move(line));
-      }
+      if (!background_->error) background_->waiting.push_back(std::move(batch_));
     }
     background_->stop();
   } else if (!pending_.empty()) {
@@ -142,7 +155,7 @@ LogWriter::~LogWriter() {
 
 void LogWriter::write_line(std::string_view line) {
   if (background_) {
-    hand_over([kept = std::string(line)](std::string& out) { out += kept; });
+    keep(std::string(line));
     return;
   }
   pending_ += line;
@@ -160,9 +173,13 @@ void LogWriter::write_pending() {
   if (failed) logging::fatal(write_failed, *failed);
 }
 
-void LogWriter::hand_over(LineMaker line) {
-  batch_.push_back(std::move(line));
-  if (batch_.size() >= batch_size) hand_over_batch();
+void LogWriter::start_batch() {
+  if (free_batches_.empty()) {
+    batch_ = std::make_unique<Batch>();
+  } else {
+    batch_ = std::move(free_batches_.back());
+    free_batches_.pop_back();
+  }
 }
 
 void LogWriter::hand_over_batch() {
@@ -175,19 +192,20 @@ void LogWriter::hand_over_batch() {
     state.stop();
     logging::fatal(failure.message, failure.cause);
   }
-  const bool was_idle = state.waiting.empty();
-  for (LineMaker& line : batch_) state.waiting.push_back(std::move(line));
-  batch_.clear();
-  std::vector<LineMaker> spent;
-  spent.swap(state.spent);
+  state.waiting.push_back(std::move(batch_));
+  const bool wake = state.waiting.size() >= wake_batches;
+  const std::size_t first_spent = free_batches_.size();
+  for (auto& batch : state.spent) free_batches_.push_back(std::move(batch));
+  state.spent.clear();
   lock.unlock();
-  if (was_idle) state.work.notify_one();
-  spent.clear();
+  if (wake) state.work.notify_one();
+  // Written records end here, and their batches are filled again.
+  for (std::size_t i = first_spent; i < free_batches_.size(); ++i) free_batches_[i]->clear();
 }
 
 void LogWriter::finish() {
   if (background_) {
-    if (!batch_.empty()) hand_over_batch();
+    if (batch_ && batch_->size > 0) hand_over_batch();
     background_->stop();
     if (background_->error) logging::fatal(background_->error->message, background_->error->cause);
     file_ = std::move(background_->file);

@@ -8,10 +8,11 @@
 #include "tessaro/game.hpp"
 #include "tessaro/line_file.hpp"
 
+#include <array>
 #include <cstddef>
 #include <exception>
-#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,19 +55,73 @@ class LogWriter {
 
  private:
   struct Background;
-  // Appends one line to `out`; throws when the record cannot be serialised.
-  using LineMaker = std::move_only_function<void(std::string& out)>;
+
+  // One record waiting for its line, kept in place: no allocation of its own
+  // (a render view fits; a larger record is kept behind a pointer).
+  class Kept {
+   public:
+    static constexpr std::size_t room = 256;
+
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    ~Kept() { reset(); }
+
+    template <typename Record>
+    void emplace(Record&& record);
+    // Appends the record's line; throws when it cannot be serialised.
+    void write_line(std::string& out) { write_(storage_, out); }
+    void reset() {
+      if (end_ != nullptr) std::exchange(end_, nullptr)(storage_);
+    }
+
+   private:
+    template <typename R>
+    static void write_record(void* at, std::string& out) {
+      json::write(out, *std::launder(static_cast<R*>(at)));
+      out += '\n';
+    }
+    template <typename R>
+    static void write_kept_line(void* at, std::string& out) {
+      out += *std::launder(static_cast<R*>(at));
+    }
+    template <typename R>
+    static void end_record(void* at) {
+      std::launder(static_cast<R*>(at))->~R();
+    }
+
+    alignas(std::max_align_t) unsigned char storage_[room];
+    void (*write_)(void*, std::string&) = nullptr;
+    void (*end_)(void*) = nullptr;
+  };
+
+  // Records handed over at once: one lock and at most one wake-up per batch.
+  // Written batches come back to this thread, which ends their records and
+  // fills them again.
+  static constexpr std::size_t batch_size = 64;
+  struct Batch {
+    std::array<Kept, batch_size> kept;
+    std::size_t size = 0;
+
+    void clear() {
+      for (std::size_t i = 0; i < size; ++i) kept[i].reset();
+      size = 0;
+    }
+  };
 
   LogWriter(prelude::File file, std::size_t capacity);
   void line_done();
   void write_pending();
-  void hand_over(LineMaker line);
+  template <typename Record>
+  void keep(Record&& record);
+  void start_batch();
   void hand_over_batch();
 
   LineFile file_;
   std::size_t capacity_;
   std::string pending_;
-  std::vector<LineMaker> batch_;
+  std::unique_ptr<Batch> batch_;
+  std::vector<std::unique_ptr<Batch>> free_batches_;
   std::unique_ptr<Background> background_;
 };
 
@@ -82,12 +137,39 @@ namespace detail {
 }
 
 template <typename Record>
+void LogWriter::Kept::emplace(Record&& record) {
+  using R = std::remove_cvref_t<Record>;
+  if constexpr (sizeof(R) <= room && alignof(R) <= alignof(std::max_align_t)) {
+    ::new (static_cast<void*>(storage_)) R(std::forward<Record>(record));
+    if constexpr (std::is_same_v<R, std::string>) {
+      write_ = &write_kept_line<R>;
+    } else {
+      write_ = &write_record<R>;
+    }
+    end_ = &end_record<R>;
+  } else {
+    using Boxed = std::unique_ptr<R>;
+    ::new (static_cast<void*>(storage_)) Boxed(std::make_unique<R>(std::forward<Record>(record)));
+    write_ = [](void* at, std::string& out) {
+      json::write(out, **std::launder(static_cast<Boxed*>(at)));
+      out += '\n';
+    };
+    end_ = &end_record<Boxed>;
+  }
+}
+
+template <typename Record>
+void LogWriter::keep(Record&& record) {
+  if (!batch_) start_batch();
+  // Counted once it is in place: a record whose copy fails is not there.
+  batch_->kept[batch_->size].emplace(std::forward<Record>(record));
+  if (++batch_->size == batch_size) hand_over_batch();
+}
+
+template <typename Record>
 void LogWriter::write_record(Record&& record) {
   if (background_) {
-    hand_over([kept = std::remove_cvref_t<Record>(std::forward<Record>(record))](std::string& out) {
-      json::write(out, kept);
-      out += '\n';
-    });
+    keep(std::forward<Record>(record));
     return;
   }
   const std::size_t start = pending_.size();

@@ -13,6 +13,27 @@ TEST(JsonRecord, WritesEveryFieldInDeclaredOrder) {
   EXPECT_EQ(json::to_pretty_string(sample::Point{1, -0.5}), "{\n  \"x\": 1.0,\n  \"y\": -0.5\n}");
 }
 
+struct OddNames {
+  int plain = 1;
+  int quoted = 2;
+  int tab = 3;
+};
+constexpr auto json_record(json::Tag<OddNames>) {
+  return json::record<OddNames>("OddNames", json::field("plain", &OddNames::plain),
+                                json::field("say \"hi\"", &OddNames::quoted), json::field("a\tb\\", &OddNames::tab));
+}
+
+// Keys are written from text made once per record type; a name that needs an
+// escape is still escaped, in both forms, and reads back.
+TEST(JsonRecord, FieldNamesThatNeedAnEscapeAreEscaped) {
+  const std::string compact = json::to_string(OddNames{});
+  EXPECT_EQ(compact, R"({"plain":1,"say \"hi\"":2,"a\tb\\":3})");
+  EXPECT_EQ(json::to_pretty_string(OddNames{}), "{\n  \"plain\": 1,\n  \"say \\\"hi\\\"\": 2,\n  \"a\\tb\\\\\": 3\n}");
+  auto back = json::from_string<OddNames>(R"({"a\tb\\":6,"say \"hi\"":5,"plain":4})");
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(json::to_string(*back), R"({"plain":4,"say \"hi\"":5,"a\tb\\":6})");
+}
+
 TEST(JsonRecord, ReadsObjectAndArrayFormsAlike) {
   const char* texts[] = {
       R"({"path":[[1,2]],"tick":5,"ball":false,"robot_id":3})",

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace json {
@@ -37,63 +40,98 @@ Decimal shortest(F magnitude) {
   return d;
 }
 
+// A whole number below 2^(mantissa digits) is its own shortest round-trip form:
+// every shorter decimal lies at least 1 away, farther than the half-unit that
+// still reads back to it. About half the numbers of a game log are such (radii,
+// a grounded robot's height, speeds at rest): they skip the digit search.
 template <typename F>
-void append_float(std::string& out, F value) {
+char* write_whole(char* at, F magnitude) {
+  at = std::to_chars(at, at + 20, static_cast<std::uint64_t>(magnitude)).ptr;
+  *at++ = '.';
+  *at++ = '0';
+  return at;
+}
+
+char* write_zeros(char* at, int count) {
+  for (int i = 0; i < count; ++i) *at++ = '0';
+  return at;
+}
+
+char* write_run(char* at, const char* from, int count) {
+  std::memcpy(at, from, static_cast<std::size_t>(count));
+  return at + count;
+}
+
+template <typename F>
+char* write_float(char* at, F value) {
   if (!std::isfinite(value)) {
-    out += "null";
-    return;
+    std::memcpy(at, "null", 4);
+    return at + 4;
   }
-  char text[64];
-  char* o = text;
-  if (std::signbit(value)) *o++ = '-';
+  if (std::signbit(value)) *at++ = '-';
   const F magnitude = std::fabs(value);
-  if (magnitude == 0) {
-    out.append(text, o);
-    out += "0.0";
-    return;
+  constexpr F whole_limit = static_cast<F>(std::uint64_t{1} << std::numeric_limits<F>::digits);
+  if (magnitude < whole_limit && static_cast<F>(static_cast<std::uint64_t>(magnitude)) == magnitude) {
+    return write_whole(at, magnitude);
   }
-  const Decimal d = shortest(magnitude);
-  const int n = d.size;
-  const int e = d.exponent;
-  const auto put = [&](const char* from, int count) {
-    for (int i = 0; i < count; ++i) *o++ = from[i];
-  };
-  const auto zeros = [&](int count) {
-    for (int i = 0; i < count; ++i) *o++ = '0';
-  };
+  // The shortest digits as d[.ddd]e[+-]X..., laid out anew from there.
+  char buffer[40];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+  const char* e_at = end - 1;
+  while (*e_at != 'e') --e_at;
+  int e = 0;
+  for (const char* p = e_at + 2; p != end; ++p) e = e * 10 + (*p - '0');
+  if (e_at[1] == '-') e = -e;
+  const char first = buffer[0];
+  const char* rest = buffer + 2;  // the digits after the first
+  int more = e_at > buffer + 1 ? static_cast<int>(e_at - rest) : 0;
+  while (more > 0 && rest[more - 1] == '0') --more;
+  const int n = more + 1;
   if (e >= 0 && e <= 15) {
+    *at++ = first;
     if (n <= e + 1) {
-      put(d.digits, n);
-      zeros(e + 1 - n);
-      *o++ = '.';
-      *o++ = '0';
+      at = write_run(at, rest, more);
+      at = write_zeros(at, e + 1 - n);
+      *at++ = '.';
+      *at++ = '0';
     } else {
-      put(d.digits, e + 1);
-      *o++ = '.';
-      put(d.digits + e + 1, n - e - 1);
+      at = write_run(at, rest, e);
+      *at++ = '.';
+      at = write_run(at, rest + e, more - e);
     }
   } else if (e >= -5 && e <= -1) {
-    *o++ = '0';
-    *o++ = '.';
-    zeros(-e - 1);
-    put(d.digits, n);
+    *at++ = '0';
+    *at++ = '.';
+    at = write_zeros(at, -e - 1);
+    *at++ = first;
+    at = write_run(at, rest, more);
   } else {
-    *o++ = d.digits[0];
-    if (n > 1) {
-      *o++ = '.';
-      put(d.digits + 1, n - 1);
+    *at++ = first;
+    if (more > 0) {
+      *at++ = '.';
+      at = write_run(at, rest, more);
     }
-    *o++ = 'e';
-    o = std::to_chars(o, text + sizeof text, e).ptr;
+    *at++ = 'e';
+    at = std::to_chars(at, at + 8, e).ptr;
   }
-  out.append(text, o);
+  return at;
 }
 
 }  // namespace
 
-void append_f64(std::string& out, double value) { append_float(out, value); }
+char* write_f64(char* at, double value) { return write_float(at, value); }
 
-void append_f32(std::string& out, float value) { append_float(out, value); }
+char* write_f32(char* at, float value) { return write_float(at, value); }
+
+void append_f64(std::string& out, double value) {
+  char text[max_float_text];
+  out.append(text, write_f64(text, value));
+}
+
+void append_f32(std::string& out, float value) {
+  char text[max_float_text];
+  out.append(text, write_f32(text, value));
+}
 
 std::string plain_decimal(double value) {
   std::string out;

@@ -36,6 +36,53 @@ constexpr RecordDescription<T, Fields...> record(std::string_view name, Fields..
   return fields::describe<T>(name, described...);
 }
 
+namespace detail {
+
+constexpr bool needs_escape(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return true;
+  }
+  return false;
+}
+
+// Each field's key as a compact member after another, `,"name":`, made once
+// for the record type, with the padding the writer copies keys with.
+template <std::size_t Bytes, std::size_t Count>
+struct MemberKeys {
+  std::array<char, Bytes + Writer::key_padding> text{};
+  std::array<std::size_t, Count + 1> start{};
+
+  constexpr std::string_view operator[](std::size_t index) const {
+    return {text.data() + start[index], start[index + 1] - start[index]};
+  }
+};
+
+template <typename D>
+constexpr std::size_t member_key_bytes(const D& description) {
+  std::size_t bytes = 0;
+  fields::for_each_field(description, [&](const auto& f) { bytes += f.name.size() + 4; });
+  return bytes;
+}
+
+template <std::size_t Bytes, typename D>
+constexpr auto member_keys(const D& description) {
+  MemberKeys<Bytes, D::size> keys;
+  std::size_t at = 0;
+  std::size_t index = 0;
+  fields::for_each_field(description, [&](const auto& f) {
+    keys.start[index++] = at;
+    keys.text[at++] = ',';
+    keys.text[at++] = '"';
+    for (const char c : f.name) keys.text[at++] = c;
+    keys.text[at++] = '"';
+    keys.text[at++] = ':';
+  });
+  keys.start[index] = at;
+  return keys;
+}
+
+}  // namespace detail
+
 template <typename T>
 concept Described = requires { json_record(Tag<T>{}); };
 
@@ -48,6 +95,7 @@ template <Described T>
 struct Codec<T> {
   static constexpr auto description = json_record(Tag<T>{});
   static constexpr std::size_t size = decltype(description)::size;
+  static constexpr auto member_keys = detail::member_keys<detail::member_key_bytes(description)>(description);
 
   static std::string expected() { return "struct " + std::string(description.name); }
   static std::string array_expected() {
@@ -56,8 +104,13 @@ struct Codec<T> {
 
   static void write(Writer& w, const T& value) {
     w.begin_object();
-    fields::for_each_field(description, [&](const auto& f) {
-      w.key(f.name);
+    fields::for_each_field_indexed(description, [&](const auto& f, auto index) {
+      // A name that needs an escape goes the long way, escaped.
+      if constexpr (detail::needs_escape(std::get<index>(description.fields).name)) {
+        w.key(f.name);
+      } else {
+        w.member_key(member_keys[index]);
+      }
       Codec<typename std::decay_t<decltype(f)>::Type>::write(w, value.*(f.member));
     });
     w.end_object();

@@ -1,0 +1,115 @@
+#include "json/json.hpp"
+#include "tessaro/log_writer.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sample_log {
+
+// Too large to be kept in place by the writer: it goes behind a pointer.
+struct Wide {
+  std::string a, b, c, d, e, f, g, h, i;
+};
+
+constexpr auto json_record(json::Tag<Wide>) {
+  return json::record<Wide>("Wide", json::field("a", &Wide::a), json::field("b", &Wide::b),
+                            json::field("c", &Wide::c), json::field("d", &Wide::d), json::field("e", &Wide::e),
+                            json::field("f", &Wide::f), json::field("g", &Wide::g), json::field("h", &Wide::h),
+                            json::field("i", &Wide::i));
+}
+
+struct Unwritable {};
+
+}  // namespace sample_log
+
+template <>
+struct json::Codec<sample_log::Unwritable> {
+  static void write(Writer&, const sample_log::Unwritable&) { throw std::runtime_error("no JSON form"); }
+  static void read(Reader&, sample_log::Unwritable&) {}
+};
+
+namespace {
+
+using sample_log::Wide;
+
+// Writes `count` lines of every sort the writer takes (moved records, copied
+// records, records too large to keep in place, ready lines) and returns the
+// text they must make.
+std::string write_mixed(tessaro::LogWriter& log, std::size_t count) {
+  std::string expected;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (n % 7 == 3) {
+      const std::string line = "line " + std::to_string(n) + "\n";
+      log.write_line(line);
+      expected += line;
+    } else if (n % 11 == 5) {
+      const Wide wide{std::to_string(n), "b", "c", "d", "e", "f", "g", "h", std::string(40, 'i')};
+      log.write_record(wide);
+      expected += json::to_string(wide) + "\n";
+    } else {
+      std::vector<double> values{static_cast<double>(n), 0.5, -1e-7};
+      expected += json::to_string(values) + "\n";
+      log.write_record(std::move(values));
+    }
+  }
+  return expected;
+}
+
+// Every line reaches the file whole and in order, across batch boundaries and
+// past the point where the caller waits for the writing thread, in chunks of
+// every size.
+TEST(OverlappedLog, WritesEveryLineInOrder) {
+  struct Case {
+    std::size_t lines;
+    std::size_t chunk;
+  };
+  const Case cases[] = {{0, 1 << 17}, {1, 1 << 17}, {64, 16}, {65, 1 << 17}, {64 * 64 * 2 + 3, 16},
+                        {64 * 64 * 2 + 3, 1 << 17}};
+  for (const Case& c : cases) {
+    test_support::ScratchDir dir;
+    auto log = tessaro::LogWriter::overlapped(dir.create("game.log"), c.chunk);
+    const std::string expected = write_mixed(log, c.lines);
+    log.finish();
+    EXPECT_EQ(test_support::read_file(dir / "game.log"), expected) << c.lines << " lines, chunk " << c.chunk;
+  }
+}
+
+// Dropped without `finish` (the match ended some other way), the writer still
+// writes out what it was handed.
+TEST(OverlappedLog, DestroyedWriterWritesOutWhatItHolds) {
+  test_support::ScratchDir dir;
+  std::string expected;
+  {
+    auto log = tessaro::LogWriter::overlapped(dir.create("game.log"));
+    expected = write_mixed(log, 100);
+  }
+  EXPECT_EQ(test_support::read_file(dir / "game.log"), expected);
+}
+
+void write_then_fail(const std::string& path) {
+  auto log = tessaro::LogWriter::overlapped(*prelude::File::create(path), 64);
+  write_mixed(log, 10);
+  log.write_record(sample_log::Unwritable{});
+  write_mixed(log, 300);
+  log.finish();
+}
+
+// A record that cannot be written ends the caller with the cause, and the
+// file holds whole lines only, none past the failed record.
+TEST(OverlappedLogDeathTest, UnwritableRecordEndsTheCallerAndLeavesWholeLines) {
+  test_support::ScratchDir dir;
+  const std::string path = (dir / "game.log").string();
+  EXPECT_EXIT(write_then_fail(path), ::testing::ExitedWithCode(101), "Failed to serialize render view: no JSON form");
+  auto unthreaded = tessaro::LogWriter::buffered(dir.create("before.log"));
+  const std::string before = write_mixed(unthreaded, 10);
+  const std::string written = test_support::read_file(path);
+  EXPECT_EQ(before.substr(0, written.size()), written);
+  EXPECT_TRUE(written.empty() || written.back() == '\n');
+}
+
+}  // namespace
