@@ -17,6 +17,9 @@ namespace {
 
 // One whole match, with or without a log at `log_path`; its wall time in ms.
 double play_match(bool with_log, const std::filesystem::path& log_path) {
+  // The log of the run before goes first, outside the timing: a new log is
+  // a new file, not 25 MB to cut away.
+  std::filesystem::remove(log_path);
   const auto start = std::chrono::steady_clock::now();
   rovanta_model::Options options;
   options.seed = 1234;
