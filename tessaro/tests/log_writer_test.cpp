@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sample_log {
@@ -89,6 +91,24 @@ TEST(OverlappedLog, DestroyedWriterWritesOutWhatItHolds) {
     expected = write_mixed(log, 100);
   }
   EXPECT_EQ(test_support::read_file(dir / "game.log"), expected);
+}
+
+// A slow match (a slow strategy, a long pause) fills batches slowly: its
+// lines still reach the file while the match goes on, not 64 ticks later.
+TEST(OverlappedLog, SlowMatchReachesTheFileWhileItGoesOn) {
+  test_support::ScratchDir dir;
+  auto log = tessaro::LogWriter::overlapped(dir.create("game.log"), 16);
+  log.write_line("first\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  log.write_line("second\n");
+  // Nothing more is written: both lines must arrive without `finish`.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (test_support::read_file(dir / "game.log") != "first\nsecond\n" &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(test_support::read_file(dir / "game.log"), "first\nsecond\n");
+  log.finish();
 }
 
 void write_then_fail(const std::string& path) {

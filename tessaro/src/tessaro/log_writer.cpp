@@ -180,6 +180,7 @@ void LogWriter::start_batch() {
     batch_ = std::move(free_batches_.back());
     free_batches_.pop_back();
   }
+  batch_->started = std::chrono::steady_clock::now();
 }
 
 void LogWriter::hand_over_batch() {

@@ -9,6 +9,7 @@
 #include "tessaro/line_file.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -99,9 +100,13 @@ class LogWriter {
   // Written batches come back to this thread, which ends their records and
   // fills them again.
   static constexpr std::size_t batch_size = 64;
+  // A batch that fills slowly (a slow strategy, a paused match) goes over
+  // once its first record is this old, so the file still follows the match.
+  static constexpr std::chrono::milliseconds hand_over_after{100};
   struct Batch {
     std::array<Kept, batch_size> kept;
     std::size_t size = 0;
+    std::chrono::steady_clock::time_point started;
 
     void clear() {
       for (std::size_t i = 0; i < size; ++i) kept[i].reset();
@@ -163,7 +168,9 @@ void LogWriter::keep(Record&& record) {
   if (!batch_) start_batch();
   // Counted once it is in place: a record whose copy fails is not there.
   batch_->kept[batch_->size].emplace(std::forward<Record>(record));
-  if (++batch_->size == batch_size) hand_over_batch();
+  if (++batch_->size == batch_size || std::chrono::steady_clock::now() - batch_->started >= hand_over_after) {
+    hand_over_batch();
+  }
 }
 
 template <typename Record>
