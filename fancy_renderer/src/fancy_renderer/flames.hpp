@@ -2,6 +2,7 @@
 // Nitro flames as plain data: the particle records, how they are born, age and
 // die, and when and where the robots using nitro emit them. The renderer runs
 // `run_frame` once per drawn view; `Particles` only uploads and draws the list.
+#include "fancy_renderer/quad_corner.hpp"
 #include "fancy_renderer/robot/pose.hpp"
 
 #include "geom/vec2.hpp"
@@ -16,14 +17,7 @@
 
 namespace rovanta_fancy_renderer::particles {
 
-// One corner of the sprite quad.
-struct Vertex {
-  geom::Vec2<float> a_offset;
-};
-inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
-  using rastel::vertex::field;
-  return rastel::vertex::record<Vertex>(field("a_offset", &Vertex::a_offset));
-}
+using Vertex = quad_corner::Vertex;
 
 // One particle. The program has no "i_velocity": it stays CPU-side data.
 struct Instance {

@@ -44,14 +44,10 @@ void main() {
 #endif
 )glsl";
 
-namespace {
-std::vector<Vertex> quad() { return {{{-1.0f, -1.0f}}, {{1.0f, -1.0f}}, {{1.0f, 1.0f}}, {{-1.0f, 1.0f}}}; }
-}  // namespace
-
 Particles::Particles(const std::shared_ptr<vistrel::context::Context>& context) : Particles(Gpu::of(*context)) {}
 
 Particles::Particles(const Gpu& gpu)
-    : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad())),
+    : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
       instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
       program_(compile_or_die(gpu.shaders, particle_shader_source)) {}
 

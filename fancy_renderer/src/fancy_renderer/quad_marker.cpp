@@ -7,8 +7,7 @@
 namespace rovanta_fancy_renderer::quad_marker {
 
 QuadMarker::QuadMarker(const Gpu& gpu, std::string_view shader_source)
-    : quad_(rastel::VertexBuffer<Vertex>::new_static(
-          gpu.gl, {{{-1.0f, -1.0f}}, {{1.0f, -1.0f}}, {{1.0f, 1.0f}}, {{-1.0f, 1.0f}}})),
+    : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
       program_(compile_or_die(gpu.shaders, shader_source)) {}
 
 void QuadMarker::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,

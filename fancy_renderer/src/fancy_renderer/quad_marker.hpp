@@ -3,6 +3,7 @@
 // effect program of its own: the glows over nitro packs and the rings under
 // bodies differ only in their shader.
 #include "fancy_renderer/gpu.hpp"
+#include "fancy_renderer/quad_corner.hpp"
 
 #include "color/color.hpp"
 #include "geom/vec2.hpp"
@@ -15,13 +16,7 @@
 
 namespace rovanta_fancy_renderer::quad_marker {
 
-struct Vertex {
-  geom::Vec2<float> a_offset;
-};
-inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
-  using rastel::vertex::field;
-  return rastel::vertex::record<Vertex>(field("a_offset", &Vertex::a_offset));
-}
+using Vertex = quad_corner::Vertex;
 
 class QuadMarker {
  public:

@@ -1,6 +1,8 @@
 #pragma once
 // Hit bursts as plain data: every collision marker becomes 30 small squares
 // that spread from the contact point as the marker ages.
+#include "fancy_renderer/quad_corner.hpp"
+
 #include "color/color.hpp"
 #include "geom/vec2.hpp"
 #include "geom/vec3.hpp"
@@ -14,13 +16,7 @@
 
 namespace rovanta_fancy_renderer::hits {
 
-struct Vertex {
-  geom::Vec2<float> a_offset;
-};
-inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
-  using rastel::vertex::field;
-  return rastel::vertex::record<Vertex>(field("a_offset", &Vertex::a_offset));
-}
+using Vertex = quad_corner::Vertex;
 
 struct Instance {
   geom::Vec3<float> i_pos;

@@ -28,15 +28,11 @@ void main() {
 #endif
 )glsl";
 
-namespace {
-std::vector<Vertex> quad() { return {{{-1.0f, -1.0f}}, {{1.0f, -1.0f}}, {{1.0f, 1.0f}}, {{-1.0f, 1.0f}}}; }
-}  // namespace
-
 Hits::Hits(const std::shared_ptr<vistrel::context::Context>& context) : Hits(Gpu::of(*context)) {}
 
 Hits::Hits(const Gpu& gpu)
     : pattern_(random_pattern()),
-      quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad())),
+      quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
       instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
       program_(compile_or_die(gpu.shaders, burst_shader_source)) {}
 
