@@ -4,6 +4,8 @@
 #include "model/client_view.hpp"
 #include "model/render_view.hpp"
 
+#include "support/processes.hpp"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -42,17 +44,7 @@ std::vector<std::string> read_lines(const fs::path& path) {
 }
 
 // A port nobody listens on right now (the system's pick for port 0).
-std::uint16_t free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+std::uint16_t free_port() { return test_support::PortHolder().port(); }
 
 struct Outcome {
   int status = -1;
@@ -64,22 +56,8 @@ struct Outcome {
 class Child {
  public:
   Child(const std::vector<std::string>& args, fs::path out, fs::path err) : out_(std::move(out)), err_(std::move(err)) {
-    std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    // The development-tree variable would move the program's working directory.
-    std::vector<char*> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (std::strncmp(*entry, "ROVANTA_SOURCE_DIR=", 19) != 0) env.push_back(*entry);
-    }
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()), 0) << args[0];
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = test_support::spawn(args, test_support::program_environment(), out_, err_);
+    EXPECT_GT(pid_, 0) << args[0];
   }
 
   Outcome wait() {

@@ -10,6 +10,8 @@
 #include "json/json.hpp"
 #include "model/render_view.hpp"
 
+#include "support/processes.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -125,18 +127,8 @@ Output run_tool(std::vector<std::string> args, std::vector<std::string> env) {
 class Child {
  public:
   Child(std::vector<std::string> args, std::vector<std::string> env, const fs::path& out, const fs::path& err,
-        std::optional<int> displayfd = std::nullopt) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (displayfd) posix_spawn_file_actions_adddup2(&actions, *displayfd, 3);
-    auto argv = c_strings(args);
-    auto envp = c_strings(env);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
+        std::optional<int> displayfd = std::nullopt)
+      : pid_(test_support::spawn(std::move(args), std::move(env), out, err, displayfd)) {}
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
   ~Child() {

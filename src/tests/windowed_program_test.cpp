@@ -6,6 +6,8 @@
 #include "model/client_view.hpp"
 #include "model/render_view.hpp"
 
+#include "support/processes.hpp"
+
 #include <arpa/inet.h>
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -52,21 +54,8 @@ class Program {
  public:
   Program(std::vector<std::string> args, const fs::path& dir) : out_(dir / "out.txt"), err_(dir / "err.txt") {
     args.insert(args.begin(), ROVANTA_BINARY);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (std::strncmp(*entry, "ROVANTA_SOURCE_DIR=", 19) != 0) env.push_back(*entry);
-    }
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = test_support::spawn(std::move(args), test_support::program_environment(), out_, err_);
+    EXPECT_GT(pid_, 0);
   }
 
   bool running() {
@@ -124,27 +113,7 @@ void wait_for_file(Program& program, const fs::path& file) {
   }
 }
 
-// Holds a loopback port, as another instance playing a match would.
-class PortHolder {
- public:
-  PortHolder() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 1);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~PortHolder() { ::close(fd_); }
-  std::uint16_t port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  std::uint16_t port_ = 0;
-};
+using test_support::PortHolder;
 
 // A log cut by a close: the rules, then views of consecutive ticks from 0, each on a whole line.
 std::size_t check_whole_log(const fs::path& path) {

@@ -9,6 +9,8 @@
 #include "model/options.hpp"
 #include "tessaro/player/socket.hpp"
 
+#include "support/processes.hpp"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -154,27 +156,7 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-// Holds a loopback port, as another instance playing a match would.
-class PortHolder {
- public:
-  PortHolder() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(fd_, 1), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~PortHolder() { ::close(fd_); }
-  std::uint16_t port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  std::uint16_t port_ = 0;
-};
+using test_support::PortHolder;
 
 class ReplayStart : public ::testing::Test {
  protected:
@@ -206,7 +188,12 @@ class ReplayStart : public ::testing::Test {
 };
 
 TEST_F(ReplayStart, ReleasesThePlayersAndWritesNothingButTheTimeUsed) {
-  const std::uint16_t port = PortHolder().port();  // free a moment ago
+  std::uint16_t port = 0;
+  {
+    const PortHolder freed;  // free a moment ago
+    EXPECT_TRUE(freed.holding());
+    port = freed.port();
+  }
   auto match = build_match("tcp-" + std::to_string(port) + "-strict", true);
   EXPECT_FALSE(tessaro::player::tcp::Listener::try_bind(port).has_value());  // bound by the player
 
@@ -220,6 +207,7 @@ TEST_F(ReplayStart, ReleasesThePlayersAndWritesNothingButTheTimeUsed) {
 
 TEST_F(ReplayStart, APortHeldByAnotherProgramIsNoReasonToRefuseAReplay) {
   PortHolder other;
+  EXPECT_TRUE(other.holding());
   auto match = build_match("tcp-" + std::to_string(other.port()) + "-strict", true);
   rovanta::startup::release_for_replay(std::move(match));
   EXPECT_EQ(read_file(dir_ / "p1.tl"), "0\n");
@@ -227,6 +215,7 @@ TEST_F(ReplayStart, APortHeldByAnotherProgramIsNoReasonToRefuseAReplay) {
 
 TEST_F(ReplayStart, APortHeldByAnotherProgramStillEndsALiveGame) {
   PortHolder other;
+  EXPECT_TRUE(other.holding());
   EXPECT_EXIT(build_match("tcp-" + std::to_string(other.port()), false), ::testing::ExitedWithCode(101),
               "^Failed to listen port: ");
 }

@@ -1,0 +1,84 @@
+#pragma once
+// Starting the built program (or a helper) as a child process for the
+// program's own tests, and holding a loopback port as another program would.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace test_support {
+
+// This process's environment without the development-tree variable, which
+// would move the program's working directory.
+inline std::vector<std::string> program_environment() {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "ROVANTA_SOURCE_DIR=", 19) != 0) env.emplace_back(*entry);
+  }
+  return env;
+}
+
+// Starts `args[0]` (searched on PATH when it has no slash) with `env`,
+// standard input from /dev/null and its output into `out` and `err`;
+// `fd3`, when given, becomes the child's descriptor 3. The child's pid, or -1.
+inline pid_t spawn(std::vector<std::string> args, std::vector<std::string> env, const std::filesystem::path& out,
+                   const std::filesystem::path& err, std::optional<int> fd3 = std::nullopt) {
+  const auto c_strings = [](std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+  };
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd3) posix_spawn_file_actions_adddup2(&actions, *fd3, 3);
+  auto argv = c_strings(args);
+  auto envp = c_strings(env);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Holds a loopback port, as another instance playing a match would.
+class PortHolder {
+ public:
+  PortHolder() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 1) == 0;
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  PortHolder(const PortHolder&) = delete;
+  PortHolder& operator=(const PortHolder&) = delete;
+  ~PortHolder() { ::close(fd_); }
+
+  // Whether the port was bound and is listened on.
+  bool holding() const { return bound_; }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  bool bound_ = false;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace test_support
