@@ -14,8 +14,7 @@ using constants::eps;
 
 // The nearest surface so far. Its normal is kept as a direction and the
 // length to divide it by, and divided out once at the end: a sphere that is
-// passed over later costs no divisions. A plane's normal is divided by 1,
-// which leaves it as it is.
+// passed over later costs no divisions.
 struct Nearest {
   double distance;
   V3 direction;
