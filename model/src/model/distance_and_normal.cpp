@@ -49,13 +49,13 @@ inline void consider_outer_sphere(Nearest& result, V3 p, V3 centre, double radiu
   consider(result, length - radius, away, length);
 }
 
-double len2(double x, double y) { return std::sqrt(x * x + y * y); }
+inline double len2(double x, double y) { return std::sqrt(x * x + y * y); }
 
 // Where a vertical arena corner of radius cr meets a horizontal edge of radius
 // r whose centres run at height cy: an inner sphere of radius r on the circle
 // of radius cr - r around the corner's axis.
-void consider_corner_edge(Nearest& result, V3 p, double w2, double d2, double cr, double r, double cy,
-                          double eps) {
+[[gnu::always_inline]] inline void consider_corner_edge(Nearest& result, V3 p, double w2, double d2, double cr,
+                                                       double r, double cy, double eps) {
   const double x = p.x;
   const double z = p.z;
   if (!(x > (w2 - cr) + eps && z > (d2 - cr) + eps)) return;
@@ -71,32 +71,9 @@ void consider_corner_edge(Nearest& result, V3 p, double w2, double d2, double cr
   }
 }
 
-constexpr double open_floor_margin = 1e-3;
-
-// Whether the mirrored point lies over the open floor: clear of the vertical
-// corner region (its guards need both), of the floor's rounded edges (which
-// need the point within bottom_radius of a wall) and below the ceiling's
-// rounded edges (out of reach below height - top_radius), each by a margin.
-[[gnu::always_inline]] inline bool over_open_floor(const client_view::Arena& a, double x, double y, double z) {
-  constexpr double margin = open_floor_margin;
-  const double w2 = a.width / 2.0;
-  const double d2 = a.depth / 2.0;
-  const bool beside_corner = x <= (w2 - a.corner_radius) - margin || z <= (d2 - a.corner_radius) - margin;
-  return beside_corner && x <= (w2 - a.bottom_radius) - margin && z <= (d2 - a.bottom_radius) - margin &&
-         y <= (a.height - a.top_radius) - margin;
-}
-
-// For a point over the open floor: whether every surface that the full
-// computation below would consider lies more than `gap` + margin away, except
-// possibly the ground: the side and end walls and the goal mouth's outer edges
-// (which are never nearer than the end wall), and no rounded edge or corner,
-// goal inside or ceiling corner is even considered there. The margin dwarfs
-// every rounding error of the full computation, so the shortcuts built on
-// this are exact.
-[[gnu::always_inline]] inline bool walls_beyond(const client_view::Arena& a, double x, double y, double z, double gap) {
-  const double limit = gap + open_floor_margin;
-  return x <= a.width / 2.0 - limit && z <= a.depth / 2.0 - limit && y <= a.height - limit;
-}
+using distance_field::open_floor_margin;
+using distance_field::over_open_floor;
+using distance_field::walls_beyond;
 
 [[gnu::always_inline]] inline bool clear_of_all_but_the_ground(const client_view::Arena& a, double x, double y, double z,
                                                                double gap) {
@@ -125,7 +102,7 @@ template <bool ground_checked = false>
 
   // Ground, ceiling, side wall, goal back wall.
   const V3 up{0, 1, 0};
-  Nearest result{geom::dot(p - V3{0, 0, 0}, up), up, 1.0};
+  Nearest result{distance_field::ground_distance(x, y, z), up, 1.0};
   // A body on the open floor: every other surface is clearly farther than the
   // ground, so the ground is the answer the full computation would give.
   if (!ground_checked && clear_of_all_but_the_ground(a, x, y, z, y)) return {result.distance, up};
@@ -225,32 +202,13 @@ template <bool ground_checked = false>
 
 }  // namespace
 
-bool DistanceAndNormal::to_arena_within(const client_view::Arena& arena, geom::Vec3<double> point, double radius,
-                                        DistanceAndNormal& out) {
-  constexpr double margin = open_floor_margin;
-  const bool flip_x = point.x < 0;
-  const bool flip_z = point.z < 0;
-  if (flip_x) point.x = -point.x;
-  if (flip_z) point.z = -point.z;
-  DistanceAndNormal result;
-  if (over_open_floor(arena, point.x, point.y, point.z)) {
-    // Clear of the ground too: nothing within reach.
-    if (point.y >= radius + margin && walls_beyond(arena, point.x, point.y, point.z, radius)) return false;
-    // Nearest to the ground: the full computation's first surface, and its answer.
-    if (walls_beyond(arena, point.x, point.y, point.z, point.y)) {
-      const V3 up{0, 1, 0};
-      result = {geom::dot(point - V3{0, 0, 0}, up), up};
-    } else {
-      result = to_mirrored_arena<true>(arena, point);
-    }
-  } else {
-    result = to_mirrored_arena<true>(arena, point);
-  }
+void distance_field::near_surfaces(const client_view::Arena& arena, double x, double y, double z,
+                                   DistanceAndNormal& out) {
+  const std::uint64_t flip_x = mirror_mask(x);
+  const std::uint64_t flip_z = mirror_mask(z);
+  const DistanceAndNormal result = to_mirrored_arena<true>(arena, {mirrored(x, flip_x), y, mirrored(z, flip_z)});
   out.distance = result.distance;
-  out.normal.x = flip_x ? -result.normal.x : result.normal.x;
-  out.normal.y = result.normal.y;
-  out.normal.z = flip_z ? -result.normal.z : result.normal.z;
-  return true;
+  out.normal = {mirrored(result.normal.x, flip_x), result.normal.y, mirrored(result.normal.z, flip_z)};
 }
 
 DistanceAndNormal DistanceAndNormal::to_arena(const client_view::Arena& arena, geom::Vec3<double> point) {
