@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -118,6 +123,122 @@ TEST(DistanceAndNormal, WithinARadiusIsTheFieldOrSurelyNothingNear) {
       }
     }
     EXPECT_GT(skipped, 0u) << "the shortcut never applied";
+  }
+}
+
+bool same_bits(const DistanceAndNormal& a, const DistanceAndNormal& b) {
+  return std::memcmp(&a.distance, &b.distance, sizeof a.distance) == 0 &&
+         std::memcmp(&a.normal, &b.normal, sizeof a.normal) == 0;
+}
+
+// Coordinates on and around each threshold: both sides of the tests' eps and
+// of the 1e-3 margins that the shortcuts and regions are proved with, down to
+// the neighbouring doubles of each margin's boundary.
+std::vector<double> around(std::initializer_list<double> thresholds) {
+  constexpr double eps = 1e-5;
+  constexpr double margin = 1e-3;
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values{0.0, -0.0};
+  for (const double t : thresholds) {
+    for (const double offset : {-0.3, -1.5 * margin, -0.5 * margin, -2 * eps, -eps, -0.5 * eps, 0.0, 0.5 * eps, eps,
+                                2 * eps, 0.5 * margin, 1.5 * margin, 0.3}) {
+      values.push_back(t + offset);
+    }
+    for (const double edge : {t - margin, t + margin}) {
+      values.push_back(edge);
+      values.push_back(std::nextafter(edge, -inf));
+      values.push_back(std::nextafter(edge, inf));
+    }
+  }
+  return values;
+}
+
+// The tick's path (the inline answers, then the field by region) against the
+// plain computation that makes every test, bit for bit, on a grid through
+// every threshold of the field's tests and regions, mirrored into all four
+// quadrants, and at random points. Arenas: the built-in one, a long narrow one,
+// one whose vertical corners and ceiling edges reach into a wide, shallow goal
+// (with a goal top radius that differs from the floor's by the allowed
+// rounding), and a small one in which the margins are large against the
+// lengths.
+TEST(DistanceAndNormal, EveryRegionGivesThePlainFieldBitForBit) {
+  cv::Arena narrow = cv::default_arena();
+  narrow.width = 32.5;
+  narrow.depth = 140.0;
+  narrow.corner_radius = 16.0;
+  const cv::Arena wide_goal{.width = 60.0,
+                            .height = 12.0,
+                            .depth = 80.0,
+                            .bottom_radius = 2.5,
+                            .top_radius = 4.0,
+                            .corner_radius = 20.0,
+                            .goal_top_radius = 2.5 + 0.4e-5,
+                            .goal_width = 50.0,
+                            .goal_height = 10.0,
+                            .goal_depth = 3.0,
+                            .goal_side_radius = 1.5};
+  const cv::Arena small{.width = 4.0,
+                        .height = 3.0,
+                        .depth = 6.0,
+                        .bottom_radius = 0.5,
+                        .top_radius = 0.7,
+                        .corner_radius = 1.5,
+                        .goal_top_radius = 0.5,
+                        .goal_width = 2.0,
+                        .goal_height = 1.0,
+                        .goal_depth = 0.6,
+                        .goal_side_radius = 0.2};
+  std::mt19937_64 random(20260101);
+  for (const cv::Arena& a : {cv::default_arena(), narrow, wide_goal, small}) {
+    ASSERT_TRUE(cv::check_arena(a).has_value()) << cv::check_arena(a).error();
+    const double w2 = a.width / 2;
+    const double d2 = a.depth / 2;
+    const double gw2 = a.goal_width / 2;
+    const double br = a.bottom_radius;
+    const double tr = a.top_radius;
+    const double cr = a.corner_radius;
+    const double gsr = a.goal_side_radius;
+    const double gtr = a.goal_top_radius;
+    const std::vector<double> xs = around({w2, w2 - cr, w2 - br, w2 - tr, gw2, gw2 + gsr, gw2 - gtr, gw2 - br});
+    const std::vector<double> ys =
+        around({br, a.height - tr, a.height, a.goal_height, a.goal_height - gtr, a.goal_height + gsr, 1.0, 2.0});
+    const std::vector<double> zs = around({d2, d2 - cr, d2 - br, d2 - tr, d2 + gsr, d2 + a.goal_depth,
+                                           d2 + a.goal_depth - br, d2 + a.goal_depth - gtr});
+    // Each coordinate from its list: every pair of thresholds in two axes
+    // comes up many times; then points anywhere in and around the arena.
+    std::vector<V3> points;
+    const auto pick = [&](const std::vector<double>& values) {
+      return values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+    };
+    for (int i = 0; i < 300000; ++i) points.push_back({pick(xs), pick(ys), pick(zs)});
+    std::uniform_real_distribution<double> along_x(-w2 - 1, w2 + 1);
+    std::uniform_real_distribution<double> along_y(-1, a.height + 1);
+    std::uniform_real_distribution<double> along_z(-d2 - a.goal_depth - 1, d2 + a.goal_depth + 1);
+    for (int i = 0; i < 100000; ++i) points.push_back({along_x(random), along_y(random), along_z(random)});
+
+    const double radii[] = {0.25 * br, 1.0, 1.05, 2.0};
+    std::size_t skipped = 0;
+    std::size_t n = 0;
+    for (const V3& point : points) {
+      // A coordinate of -0.0 stays unmirrored, as any other sign bit of a
+      // coordinate that is not below zero.
+      const bool flip_x = random() % 2 == 0;
+      const bool flip_z = random() % 2 == 0;
+      const V3 p{flip_x ? -point.x : point.x, point.y, flip_z ? -point.z : point.z};
+      const DistanceAndNormal plain = DistanceAndNormal::to_arena(a, p);
+      DistanceAndNormal near;
+      rovanta_model::distance_field::near_surfaces(a, p.x, p.y, p.z, near);
+      ASSERT_TRUE(same_bits(near, plain)) << p.x << " " << p.y << " " << p.z;
+      const double radius = radii[n++ % std::size(radii)];
+      DistanceAndNormal within;
+      if (!DistanceAndNormal::to_arena_within(a, p, radius, within)) {
+        ++skipped;
+        ASSERT_GT(plain.distance, radius) << p.x << " " << p.y << " " << p.z;
+        continue;
+      }
+      ASSERT_TRUE(same_bits(within, plain)) << p.x << " " << p.y << " " << p.z << " radius " << radius;
+    }
+    EXPECT_GT(skipped, 0u);
   }
 }
 

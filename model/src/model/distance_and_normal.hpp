@@ -75,8 +75,8 @@ inline constexpr double open_floor_margin = 1e-3;
   return geom::dot(geom::Vec3<double>{x, y, z} - geom::Vec3<double>{0, 0, 0}, geom::Vec3<double>{0, 1, 0});
 }
 
-// `to_arena` of the point (x, y, z) into `out`, for a point not known to be
-// over the open floor.
+// `to_arena` of the point (x, y, z) into `out`, without the open-floor test
+// that the inline part has made: the field by the point's region.
 void near_surfaces(const client_view::Arena& arena, double x, double y, double z, DistanceAndNormal& out);
 
 }  // namespace distance_field
