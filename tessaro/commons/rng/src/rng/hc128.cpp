@@ -21,6 +21,7 @@ constexpr std::uint32_t g2(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
 }
 
 constexpr std::size_t mod512(std::size_t i) { return i & 511; }
+constexpr std::size_t block_size = Hc128Core::Block{}.size();
 
 std::uint32_t read_le(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -85,16 +86,16 @@ std::uint32_t Hc128Core::step() {
 // 16 in the 1024-step cycle, so it never crosses from P to Q, and the choice of
 // table is made once per block instead of once per word.
 template <bool UsesP>
-void Hc128Core::generate_half(Block& out) {
+void Hc128Core::generate_half(std::uint32_t* __restrict out) {
   std::uint32_t* own = table_.data() + (UsesP ? 0 : 512);
   const std::uint32_t* other = table_.data() + (UsesP ? 512 : 0);
   const std::size_t first = mod512(counter_);
-  if (first != 0 && first != 512 - out.size()) {
+  if (first != 0 && first != 512 - block_size) {
     // Away from both ends of the half no index wraps round: the same steps
     // with fixed offsets from the block's start, unrolled.
     std::uint32_t* base = own + first;
 #pragma GCC unroll 16
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    for (std::size_t i = 0; i < block_size; ++i) {
       std::uint32_t* at = base + i;
       if constexpr (UsesP) {
         *at += g1(at[-3], at[-10], at[1]);
@@ -104,10 +105,10 @@ void Hc128Core::generate_half(Block& out) {
       const std::uint32_t x = at[-12];
       out[i] = (other[x & 0xff] + other[256 + ((x >> 16) & 0xff)]) ^ *at;
     }
-    counter_ = (counter_ + out.size()) & 1023;
+    counter_ = (counter_ + block_size) & 1023;
     return;
   }
-  for (std::size_t i = 0; i < out.size(); ++i) {
+  for (std::size_t i = 0; i < block_size; ++i) {
     const std::size_t j = first + i;
     if constexpr (UsesP) {
       own[j] += g1(own[mod512(j - 3)], own[mod512(j - 10)], own[mod512(j - 511)]);
@@ -117,14 +118,14 @@ void Hc128Core::generate_half(Block& out) {
     const std::uint32_t x = own[mod512(j - 12)];
     out[i] = (other[x & 0xff] + other[256 + ((x >> 16) & 0xff)]) ^ own[j];
   }
-  counter_ = (counter_ + out.size()) & 1023;
+  counter_ = (counter_ + block_size) & 1023;
 }
 
-void Hc128Core::generate(Block& out) {
-  if (counter_ % out.size() != 0) {
+void Hc128Core::generate(std::uint32_t* out) {
+  if (counter_ % block_size != 0) {
     // Not on a block boundary (never the case for a generator that only
     // draws whole blocks): word by word.
-    for (std::uint32_t& word : out) word = step();
+    for (std::size_t i = 0; i < block_size; ++i) out[i] = step();
   } else if (counter_ < 512) {
     generate_half<true>(out);
   } else {
@@ -155,12 +156,19 @@ Hc128Rng::Seed Hc128Rng::expand_seed(std::uint64_t state) {
 Hc128Rng Hc128Rng::seed_from_u64(std::uint64_t state) { return Hc128Rng(expand_seed(state)); }
 
 void Hc128Rng::refill() {
-  Hc128Core::Block block;
-  for (std::size_t start = 0; start < buffer_.size(); start += block.size()) {
-    core_.generate(block);
-    std::copy(block.begin(), block.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(start));
+  for (std::size_t start = max_look_ahead; start < buffer_.size(); start += block_size) {
+    core_.generate(&buffer_[start]);
   }
-  index_ = 0;
+  index_ = max_look_ahead;
+}
+
+void Hc128Rng::top_up() {
+  // The words left keep their order, just before the fresh ones.
+  const std::size_t left = buffer_.size() - index_;
+  std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(index_), buffer_.end(),
+            buffer_.begin() + static_cast<std::ptrdiff_t>(max_look_ahead - left));
+  refill();
+  index_ = max_look_ahead - left;
 }
 
 }  // namespace rng
