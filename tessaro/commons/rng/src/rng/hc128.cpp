@@ -84,16 +84,17 @@ std::uint32_t Hc128Core::step() {
 
 // The same steps as `step`, sixteen at a time: a block starts at a multiple of
 // 16 in the 1024-step cycle, so it never crosses from P to Q, and the choice of
-// table is made once per block instead of once per word.
+// table is made once per block instead of once per word. The output words
+// are stored one by one: packed into vectors first they cost more.
 template <bool UsesP>
-void Hc128Core::generate_half(std::uint32_t* __restrict out) {
+[[gnu::optimize("no-tree-slp-vectorize")]] void Hc128Core::generate_half(std::uint32_t* __restrict out) {
   std::uint32_t* own = table_.data() + (UsesP ? 0 : 512);
   const std::uint32_t* other = table_.data() + (UsesP ? 512 : 0);
   const std::size_t first = mod512(counter_);
   if (first != 0 && first != 512 - block_size) {
     // Away from both ends of the half no index wraps round: the same steps
     // with fixed offsets from the block's start, unrolled.
-    std::uint32_t* base = own + first;
+    std::uint32_t* __restrict base = own + first;
 #pragma GCC unroll 16
     for (std::size_t i = 0; i < block_size; ++i) {
       std::uint32_t* at = base + i;
@@ -102,8 +103,17 @@ void Hc128Core::generate_half(std::uint32_t* __restrict out) {
       } else {
         *at += g2(at[-3], at[-10], at[1]);
       }
-      const std::uint32_t x = at[-12];
-      out[i] = (other[x & 0xff] + other[256 + ((x >> 16) & 0xff)]) ^ *at;
+      std::uint32_t h;
+      if constexpr (std::endian::native == std::endian::little) {
+        // Bytes 0 and 2 of the word read as bytes: one load each instead of
+        // a load, a copy, a shift and two zero extensions.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(at - 12);
+        h = other[bytes[0]] + other[256 + bytes[2]];
+      } else {
+        const std::uint32_t x = at[-12];
+        h = other[x & 0xff] + other[256 + ((x >> 16) & 0xff)];
+      }
+      out[i] = h ^ *at;
     }
     counter_ = (counter_ + block_size) & 1023;
     return;
