@@ -23,15 +23,16 @@ class Hc128Core {
   static Hc128Core from_seed(const Seed& seed);
 
   // The next 16 keystream words.
-  void generate(Block& out) { generate(out.data()); }
-  // The same into out[0..15], which must not overlap the cipher.
-  void generate(std::uint32_t* out);
+  void generate(Block& out) { generate(out.data(), 1); }
+  // The next 16 * `blocks` keystream words into `out`, which must not overlap
+  // the cipher.
+  void generate(std::uint32_t* out, std::size_t blocks);
 
  private:
   std::uint32_t step();
-  // 16 steps that stay within one half of the table (P or Q).
+  // Blocks of 16 steps that stay within one half of the table (P or Q).
   template <bool UsesP>
-  void generate_half(std::uint32_t* __restrict out);
+  std::size_t generate_half(std::uint32_t* __restrict out, std::size_t blocks);
 
   // P occupies words 0..511, Q words 512..1023.
   std::array<std::uint32_t, 1024> table_{};
