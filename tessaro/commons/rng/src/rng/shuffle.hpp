@@ -29,71 +29,160 @@ void shuffle(Rng& rng, std::span<T> items) {
   }
 }
 
-// The index draws of a four-item shuffle (ranges 4, 3 and 2 in that order)
-// that the next eight draws decide.
-struct FourShuffleDraws {
-  std::size_t decided = 0;     // ranges decided, from the first
-  std::uint64_t picks[3]{};    // the indices of the decided ranges
-  std::size_t words_used = 0;  // 32-bit words taken, accepted and refused draws alike
+// The index draws of a shuffle of `Items` items (ranges Items, Items - 1, ...,
+// 2 in that order) that a window of looked-ahead draws decides.
+template <std::size_t Items>
+struct ShuffleDraws {
+  static constexpr std::size_t ranges = Items - 1;
+  // Eight draws settle a shuffle of up to four items about 92% of the time,
+  // sixteen one of six items about 99%.
+  static constexpr std::size_t window = Items <= 4 ? 8 : 16;
+  static constexpr std::size_t window_words = 2 * window;
+
+  std::size_t decided = 0;          // ranges decided, from the first
+  std::uint64_t picks[ranges]{};    // the indices of the decided ranges
+  std::size_t words_used = 0;       // 32-bit words taken, accepted and refused draws alike
 };
 
-// `words` holds the next 16 keystream words (8 draws, low word first).
-//
-// For these ranges the accept test `product_low <= zone` reduces to one or
-// two bits: for range 2 the low half is x << 1 against 2^63, for range 4 it
-// is x << 2 against 2^63, for range 3 it is 3x mod 2^64 against 3 << 62, so a
-// draw is refused when bit 63 (2 and 4), or bits 63 and 62 (3), of the low
-// half are set. The bit test differs from the comparison only when the low
-// half equals the zone exactly, which needs x = 2^62 + k * 2^63 (range 2),
-// x = 2^61 + k * 2^62 (range 4) or x = 2^62 (range 3): every such draw has a
-// zero low word, and a window holding one is left to the plain loop. For the
-// power-of-two ranges the high half of the product is the top bits of x.
-inline FourShuffleDraws decide_four_shuffle(const std::uint32_t* words) {
-  FourShuffleDraws out;
 #if defined(__SSE2__)
-  const auto load = [words](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + at)); };
-  const auto pick_words = [](__m128i a, __m128i b, auto which) {
-    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), decltype(which)::value));
-  };
-  using High = std::integral_constant<int, _MM_SHUFFLE(3, 1, 3, 1)>;
-  using Low = std::integral_constant<int, _MM_SHUFFLE(2, 0, 2, 0)>;
-  const auto refused_3 = [](__m128i x) {
-    const __m128i low = _mm_add_epi64(_mm_add_epi64(x, x), x);  // 3x mod 2^64
-    return _mm_and_si128(low, _mm_slli_epi64(low, 1));        // sign: bits 63 and 62
-  };
-  const __m128i v0 = load(0), v1 = load(4), v2 = load(8), v3 = load(12);
-  // Signs packed to one byte per draw keep their order: draw k is bit k.
-  const __m128i high_a = pick_words(v0, v1, High{});
-  const __m128i high_b = pick_words(v2, v3, High{});
-  const __m128i refused_2 = _mm_packs_epi32(_mm_slli_epi32(high_a, 1), _mm_slli_epi32(high_b, 1));
-  const __m128i refused_4 = _mm_packs_epi32(_mm_slli_epi32(high_a, 2), _mm_slli_epi32(high_b, 2));
-  const auto mask_2_4 = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(refused_2, refused_4)));
-  const __m128i refused_3_all = _mm_packs_epi32(pick_words(refused_3(v0), refused_3(v1), High{}),
-                                                pick_words(refused_3(v2), refused_3(v3), High{}));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i zero_low = _mm_packs_epi32(_mm_cmpeq_epi32(pick_words(v0, v1, Low{}), zero),
-                                           _mm_cmpeq_epi32(pick_words(v2, v3, Low{}), zero));
-  const auto mask_3_zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(refused_3_all, zero_low)));
-  if ((mask_3_zero >> 8) != 0) return out;
-  // Accepted draws as set bits, with every bit from 8 up set: a range with no
-  // accepted draw in the window lands at 8 or beyond, and so do those after it.
-  const unsigned accepted_4 = ~(mask_2_4 >> 8);
-  const unsigned accepted_3 = ~mask_3_zero;
-  const unsigned accepted_2 = ~mask_2_4 | 0xff00u;
-  const auto k4 = static_cast<unsigned>(__builtin_ctz(accepted_4));
-  const auto k3 = static_cast<unsigned>(__builtin_ctz(accepted_3 & (~1u << k4)));
-  const auto k2 = static_cast<unsigned>(__builtin_ctz(accepted_2 & (~1u << k3)));
-  out.picks[0] = u64_at(words + 2 * (k4 & 7)) >> 62;
-  out.picks[1] = static_cast<std::uint64_t>((static_cast<unsigned __int128>(u64_at(words + 2 * (k3 & 7))) * 3) >> 64);
-  out.picks[2] = u64_at(words + 2 * (k2 & 7)) >> 63;
-  if (k2 < 8) [[likely]] {
-    out.decided = 3;
-    out.words_used = 2 * (k2 + 1);
+namespace detail {
+
+inline __m128i pick_words(__m128i a, __m128i b, std::integral_constant<int, _MM_SHUFFLE(3, 1, 3, 1)> which) {
+  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), which()));
+}
+inline __m128i pick_words(__m128i a, __m128i b, std::integral_constant<int, _MM_SHUFFLE(2, 0, 2, 0)> which) {
+  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), which()));
+}
+using HighWords = std::integral_constant<int, _MM_SHUFFLE(3, 1, 3, 1)>;
+using LowWords = std::integral_constant<int, _MM_SHUFFLE(2, 0, 2, 0)>;
+
+// Four draws per vector as 32-bit lanes packed to one lane per draw, in draw
+// order: 16-bit lanes for eight draws, 8-bit lanes for sixteen.
+template <std::size_t Fours>
+__m128i pack_lanes(const __m128i (&four)[Fours]) {
+  if constexpr (Fours == 2) {
+    return _mm_packs_epi32(four[0], four[1]);
   } else {
-    // The window's draws refused for the first undecided range are taken too,
+    static_assert(Fours == 4);
+    return _mm_packs_epi16(_mm_packs_epi32(four[0], four[1]), _mm_packs_epi32(four[2], four[3]));
+  }
+}
+
+// A lane per draw with the sign of the high word of `sign(draw)`.
+template <std::size_t Pairs, typename Sign>
+__m128i high_sign_lanes(const __m128i (&draws)[Pairs], Sign sign) {
+  __m128i four[Pairs / 2];
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < Pairs / 2; ++k) four[k] = pick_words(sign(draws[2 * k]), sign(draws[2 * k + 1]), HighWords{});
+  return pack_lanes(four);
+}
+
+// A lane per draw, all ones where the draw's low word is zero.
+template <std::size_t Pairs>
+__m128i zero_low_lanes(const __m128i (&draws)[Pairs]) {
+  __m128i four[Pairs / 2];
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < Pairs / 2; ++k) {
+    four[k] = _mm_cmpeq_epi32(pick_words(draws[2 * k], draws[2 * k + 1], LowWords{}), _mm_setzero_si128());
+  }
+  return pack_lanes(four);
+}
+
+// Whether draw x is refused for `Range`, as the sign of its 64-bit lane (see
+// `decide_shuffle`).
+template <std::uint64_t Range>
+__m128i refused_sign(__m128i x) {
+  if constexpr (Range == 2) {
+    return _mm_slli_epi64(x, 1);  // low half x << 1: bit 63
+  } else if constexpr (Range == 4) {
+    return _mm_slli_epi64(x, 2);  // low half x << 2: bit 63
+  } else if constexpr (Range == 3) {
+    const __m128i low = _mm_add_epi64(_mm_add_epi64(x, x), x);
+    return _mm_and_si128(low, _mm_slli_epi64(low, 1));  // bits 63 and 62
+  } else if constexpr (Range == 6) {
+    const __m128i triple = _mm_add_epi64(_mm_add_epi64(x, x), x);
+    return _mm_and_si128(_mm_slli_epi64(triple, 1), _mm_slli_epi64(triple, 2));  // bits 63 and 62 of 6x
+  } else {
+    static_assert(Range == 5);
+    const __m128i low = _mm_add_epi64(_mm_slli_epi64(x, 2), x);
+    return _mm_and_si128(low, _mm_or_si128(_mm_slli_epi64(low, 1), _mm_slli_epi64(low, 2)));  // 63, and 62 or 61
+  }
+}
+
+}  // namespace detail
+#endif
+
+// `words` holds the next `window_words` keystream words (draws of two words,
+// low word first).
+//
+// For ranges up to 6 the accept test `product_low <= zone` reduces to a test
+// of the top bits of the low half: a draw is refused when the low half is at
+// the zone or above (bit 63 set for 2 and 4; bits 63 and 62 for 3 and 6, zone
+// 0xC000...; bit 63 with 62 or 61 for 5, zone 0xA000...). The bit test parts
+// from the comparison only when the low half equals the zone exactly; as the
+// range's odd factor is invertible modulo 2^64, that needs x = 2^61 or 2^62
+// plus a multiple of 2^62 or 2^63: every such draw has a zero low word, and a
+// window holding one is left to the plain loop.
+template <std::size_t Items>
+[[gnu::always_inline]] inline ShuffleDraws<Items> decide_shuffle(const std::uint32_t* words) {
+  static_assert(Items >= 2 && Items <= 6);
+  using Draws = ShuffleDraws<Items>;
+  Draws out;
+#if defined(__SSE2__)
+  constexpr std::size_t pairs = Draws::window / 2;
+  __m128i draws[pairs];
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < pairs; ++k) draws[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4 * k));
+  // Lanes 0: zero low words; lanes j from 1: refused for range Items + 1 - j.
+  __m128i lanes[Items];
+  lanes[0] = detail::zero_low_lanes(draws);
+  if constexpr (Items >= 2) lanes[1] = detail::high_sign_lanes(draws, detail::refused_sign<Items>);
+  if constexpr (Items >= 3) lanes[2] = detail::high_sign_lanes(draws, detail::refused_sign<Items - 1>);
+  if constexpr (Items >= 4) lanes[3] = detail::high_sign_lanes(draws, detail::refused_sign<Items - 2>);
+  if constexpr (Items >= 5) lanes[4] = detail::high_sign_lanes(draws, detail::refused_sign<Items - 3>);
+  if constexpr (Items >= 6) lanes[5] = detail::high_sign_lanes(draws, detail::refused_sign<Items - 4>);
+  unsigned bits[Items];
+  if constexpr (Draws::window == 8) {
+    // Two sets of 16-bit lanes make one mask: the first in bits 0-7.
+    for (std::size_t j = 0; j < Items; j += 2) {
+      const std::size_t second = j + 1 < Items ? j + 1 : j;
+      const auto both = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes[j], lanes[second])));
+      bits[j] = both & 0xffu;
+      bits[second] = both >> 8;
+    }
+  } else {
+    for (std::size_t j = 0; j < Items; ++j) bits[j] = static_cast<unsigned>(_mm_movemask_epi8(lanes[j]));
+  }
+  if (bits[0] != 0) return out;
+  // Accepted draws as set bits, with every bit from the window's end up set:
+  // a range with no accepted draw in the window lands at its end or beyond,
+  // and so do those after it.
+  unsigned taken[Draws::ranges];  // the draw each range takes
+  unsigned from = 0;              // the first draw the next range may take
+  const auto take = [&]<std::uint64_t Range>(std::integral_constant<std::uint64_t, Range>) {
+    const unsigned accepted = ~bits[Items + 1 - Range] | (~0u << Draws::window);
+    const auto k = static_cast<unsigned>(__builtin_ctz(accepted & (~0u << from)));
+    const std::uint64_t x = u64_at(words + 2 * (k & (Draws::window - 1)));
+    // The high half of the product; for a power of two, the top bits of x.
+    if constexpr (std::has_single_bit(Range)) {
+      out.picks[Items - Range] = x >> (64 - std::countr_zero(Range));
+    } else {
+      out.picks[Items - Range] = static_cast<std::uint64_t>((static_cast<unsigned __int128>(x) * Range) >> 64);
+    }
+    taken[Items - Range] = k;
+    from = k + 1;
+  };
+  [&]<std::size_t... R>(std::index_sequence<R...>) {
+    (take(std::integral_constant<std::uint64_t, Items - R>{}), ...);
+  }(std::make_index_sequence<Items - 1>{});
+  if (from <= Draws::window) [[likely]] {
+    out.decided = Draws::ranges;
+    out.words_used = 2 * from;
+  } else {
+    // The window's draws refused by the first undecided range are taken too,
     // as the loop would take them.
-    out.decided = (k4 < 8) + (k3 < 8);
-    out.words_used = 16;
+    while (taken[out.decided] < Draws::window) ++out.decided;
+    out.words_used = Draws::window_words;
   }
 #else
   (void)words;
@@ -112,19 +201,36 @@ template <typename T>
 }
 }  // namespace detail
 
-template <typename T>
-void shuffle(Hc128Rng& rng, std::span<T> items) {
-  if (items.size() != 4) return detail::shuffle_from(rng, items, items.size());
-  const FourShuffleDraws draws = decide_four_shuffle(rng.look_ahead(16));
+namespace detail {
+template <std::size_t Items, typename T>
+[[gnu::always_inline]] inline void shuffle_window(Hc128Rng& rng, std::span<T> items) {
+  const ShuffleDraws<Items> draws = decide_shuffle<Items>(rng.look_ahead(ShuffleDraws<Items>::window_words));
   rng.skip_u32(draws.words_used);
-  if (draws.decided == 3) [[likely]] {
-    std::swap(items[3], items[draws.picks[0]]);
-    std::swap(items[2], items[draws.picks[1]]);
-    std::swap(items[1], items[draws.picks[2]]);
+  if (draws.decided == ShuffleDraws<Items>::ranges) [[likely]] {
+    for (std::size_t r = 0; r < ShuffleDraws<Items>::ranges; ++r) std::swap(items[Items - 1 - r], items[draws.picks[r]]);
     return;
   }
-  for (std::size_t r = 0; r < draws.decided; ++r) std::swap(items[3 - r], items[draws.picks[r]]);
-  detail::shuffle_from(rng, items, 4 - draws.decided);
+  for (std::size_t r = 0; r < draws.decided; ++r) std::swap(items[Items - 1 - r], items[draws.picks[r]]);
+  shuffle_from(rng, items, Items - draws.decided);
+}
+}  // namespace detail
+
+namespace detail {
+template <typename T>
+[[gnu::noinline]] void shuffle_other(Hc128Rng& rng, std::span<T> items) {
+  switch (items.size()) {
+    case 2: return shuffle_window<2>(rng, items);
+    case 6: return shuffle_window<6>(rng, items);
+    default: return shuffle_from(rng, items, items.size());
+  }
+}
+}  // namespace detail
+
+// Four items (two a side) is the common case and stays inline.
+template <typename T>
+void shuffle(Hc128Rng& rng, std::span<T> items) {
+  if (items.size() == 4) return detail::shuffle_window<4>(rng, items);
+  detail::shuffle_other(rng, items);
 }
 
 }  // namespace rng
