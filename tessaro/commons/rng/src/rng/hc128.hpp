@@ -69,6 +69,7 @@ class Hc128Rng {
     if (index_ >= buffer_.size()) refill();
     return buffer_[index_++];
   }
+  static constexpr std::size_t max_look_ahead = 32;
   // The next `count` words (at most `max_look_ahead`), looked at without
   // taking them; generates more keystream first if fewer are ready. Word k is
   // the one that the (k + 1)-th `next_u32` from here would give.
@@ -78,8 +79,6 @@ class Hc128Rng {
   }
   void skip_u32(std::size_t count) { index_ += count; }
   void skip_u64(std::size_t count) { index_ += 2 * count; }
-
-  static constexpr std::size_t max_look_ahead = 32;
 
   std::uint64_t next_u64() {
     if (index_ + 2 <= buffer_.size()) {

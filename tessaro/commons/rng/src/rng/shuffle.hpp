@@ -47,14 +47,13 @@ struct ShuffleDraws {
 #if defined(__SSE2__)
 namespace detail {
 
-inline __m128i pick_words(__m128i a, __m128i b, std::integral_constant<int, _MM_SHUFFLE(3, 1, 3, 1)> which) {
-  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), which()));
+// The high (or low) words of the two draws in `a` and the two in `b`.
+constexpr int high_words = _MM_SHUFFLE(3, 1, 3, 1);
+constexpr int low_words = _MM_SHUFFLE(2, 0, 2, 0);
+template <int Which>
+__m128i pick_words(__m128i a, __m128i b) {
+  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), Which));
 }
-inline __m128i pick_words(__m128i a, __m128i b, std::integral_constant<int, _MM_SHUFFLE(2, 0, 2, 0)> which) {
-  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), which()));
-}
-using HighWords = std::integral_constant<int, _MM_SHUFFLE(3, 1, 3, 1)>;
-using LowWords = std::integral_constant<int, _MM_SHUFFLE(2, 0, 2, 0)>;
 
 // Four draws per vector as 32-bit lanes packed to one lane per draw, in draw
 // order: 16-bit lanes for eight draws, 8-bit lanes for sixteen.
@@ -73,7 +72,7 @@ template <std::size_t Pairs, typename Sign>
 __m128i high_sign_lanes(const __m128i (&draws)[Pairs], Sign sign) {
   __m128i four[Pairs / 2];
 #pragma GCC unroll 4
-  for (std::size_t k = 0; k < Pairs / 2; ++k) four[k] = pick_words(sign(draws[2 * k]), sign(draws[2 * k + 1]), HighWords{});
+  for (std::size_t k = 0; k < Pairs / 2; ++k) four[k] = pick_words<high_words>(sign(draws[2 * k]), sign(draws[2 * k + 1]));
   return pack_lanes(four);
 }
 
@@ -83,7 +82,7 @@ __m128i zero_low_lanes(const __m128i (&draws)[Pairs]) {
   __m128i four[Pairs / 2];
 #pragma GCC unroll 4
   for (std::size_t k = 0; k < Pairs / 2; ++k) {
-    four[k] = _mm_cmpeq_epi32(pick_words(draws[2 * k], draws[2 * k + 1], LowWords{}), _mm_setzero_si128());
+    four[k] = _mm_cmpeq_epi32(pick_words<low_words>(draws[2 * k], draws[2 * k + 1]), _mm_setzero_si128());
   }
   return pack_lanes(four);
 }
@@ -136,7 +135,7 @@ template <std::size_t Items>
   // Lanes 0: zero low words; lanes j from 1: refused for range Items + 1 - j.
   __m128i lanes[Items];
   lanes[0] = detail::zero_low_lanes(draws);
-  if constexpr (Items >= 2) lanes[1] = detail::high_sign_lanes(draws, detail::refused_sign<Items>);
+  lanes[1] = detail::high_sign_lanes(draws, detail::refused_sign<Items>);
   if constexpr (Items >= 3) lanes[2] = detail::high_sign_lanes(draws, detail::refused_sign<Items - 1>);
   if constexpr (Items >= 4) lanes[3] = detail::high_sign_lanes(draws, detail::refused_sign<Items - 2>);
   if constexpr (Items >= 5) lanes[4] = detail::high_sign_lanes(draws, detail::refused_sign<Items - 3>);
@@ -199,9 +198,8 @@ template <typename T>
     std::swap(items[i - 1], items[j]);
   }
 }
-}  // namespace detail
 
-namespace detail {
+// The shuffle's ranges decided from a window, the rest by the draw loop.
 template <std::size_t Items, typename T>
 [[gnu::always_inline]] inline void shuffle_window(Hc128Rng& rng, std::span<T> items) {
   const ShuffleDraws<Items> draws = decide_shuffle<Items>(rng.look_ahead(ShuffleDraws<Items>::window_words));
@@ -213,9 +211,7 @@ template <std::size_t Items, typename T>
   for (std::size_t r = 0; r < draws.decided; ++r) std::swap(items[Items - 1 - r], items[draws.picks[r]]);
   shuffle_from(rng, items, Items - draws.decided);
 }
-}  // namespace detail
 
-namespace detail {
 template <typename T>
 [[gnu::noinline]] void shuffle_other(Hc128Rng& rng, std::span<T> items) {
   switch (items.size()) {
