@@ -131,13 +131,13 @@ void move_robot(Robot& robot) {
 }
 
 void move_robots_and_ball(std::span<Robot* const> robots, Ball& ball) {
+  move_ball(ball);
   for (Robot* robot : robots) apply_ground_control(*robot);
   for (Robot* robot : robots) apply_nitro(*robot);
   for (Robot* robot : robots) {
     integrate(robot->position, robot->velocity);
     update_radius(*robot);
   }
-  move_ball(ball);
 }
 
 }  // namespace rovanta_model::mechanics::physics
