@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -242,6 +246,127 @@ TEST(Movement, BallTurnFollowsEveryChangeOfSpin) {
     const geom::Quat<double> expected = fresh_turn(ball);
     physics::move_ball(ball);
     EXPECT_EQ(ball.rotation, expected) << spin.x << " " << spin.y << " " << spin.z;
+  }
+}
+
+// One micro-tick of robot motion written plainly: every length taken with a
+// square root, every limit with `clamp`, every change applied by a branch.
+Robot plain_motion(Robot robot) {
+  namespace c = rovanta_model::constants;
+  const double dt = c::microtick_dt;
+  if (robot.touch_normal) {
+    const V3 n = *robot.touch_normal;
+    V3 target = robot.action.target_velocity.clamp(c::robot_max_ground_speed);
+    target = target - n * geom::dot(n, target);
+    const V3 u = target - robot.velocity;
+    const double u_len = u.len();
+    if (u_len > c::eps) {
+      const double acceleration = c::robot_acceleration * std::max(0.0, n.y);
+      robot.velocity = robot.velocity + ((u.normalize() * acceleration) * dt).clamp(u_len);
+    }
+  }
+  robot.applied_nitro.reset();
+  if (robot.action.use_nitro) {
+    const V3 u = (robot.action.target_velocity - robot.velocity).clamp(robot.nitro * c::nitro_point_velocity_change);
+    const double u_len = u.len();
+    if (u_len > c::eps) {
+      const V3 a = u.normalize() * c::robot_nitro_acceleration;
+      const V3 dv = (a * dt).clamp(u_len);
+      robot.applied_nitro = a;
+      robot.velocity = robot.velocity + dv;
+      robot.nitro = std::max(0.0, robot.nitro - dv.len() / c::nitro_point_velocity_change);
+    }
+  }
+  robot.position.x = robot.position.x + robot.velocity.x * dt;
+  robot.position.y = (robot.position.y + robot.velocity.y * dt) - c::gravity_fall_per_microtick;
+  robot.position.z = robot.position.z + robot.velocity.z * dt;
+  robot.velocity.y = robot.velocity.y - c::gravity_speed_per_microtick;
+  robot.velocity = robot.velocity.clamp(c::max_entity_speed);
+  robot.radius = (robot.action.jump_speed * (c::robot_max_radius - c::robot_min_radius)) / c::robot_max_jump_speed +
+                 c::robot_min_radius;
+  return robot;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(const V3& a, const V3& b) { return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z); }
+
+// Motion decides whether to steer, and whether to limit the step, from
+// squared lengths where they are clear. Lengths of u (target less velocity)
+// at and around each threshold (eps, the step of a micro-tick for ground
+// control and for nitro) must give the plain formulas' bits, -0.0 kept.
+TEST(Movement, RobotMotionMatchesThePlainFormulasBitForBit) {
+  namespace c = rovanta_model::constants;
+  const double ground_step = c::robot_acceleration * c::microtick_dt;
+  const double nitro_step = c::robot_nitro_acceleration * c::microtick_dt;
+  const double lengths[] = {0.0,
+                            1e-300,
+                            c::eps * 0.9999994,
+                            c::eps * 0.9999996,
+                            c::eps * (1 - 1e-16),
+                            c::eps,
+                            c::eps * (1 + 2e-16),
+                            c::eps * 1.0000004,
+                            0.003,
+                            nitro_step * (1 - 1e-9),
+                            nitro_step,
+                            nitro_step * (1 + 4e-7),
+                            nitro_step * 1.000002,
+                            0.01,
+                            ground_step * 0.9999994,
+                            ground_step * (1 - 1e-15),
+                            ground_step,
+                            ground_step * (1 + 1e-15),
+                            ground_step * 1.0000004,
+                            ground_step * 1.000002,
+                            1.0,
+                            45.0};
+  const V3 directions[] = {{1, 0, 0}, {0.6, 0, -0.8}, {-0.48, 0.6, 0.64}};
+  const std::optional<V3> normals[] = {V3{0, 1, 0}, V3{0.6, 0.8, 0}, V3{0, -1, 0}, V3{0, 0, -1}, std::nullopt};
+  struct Nitro {
+    bool use;
+    double amount;
+  };
+  const Nitro nitros[] = {{false, 50.0}, {true, 50.0}, {true, 0.0}, {true, 1e-5 / 0.6}, {true, 0.004 / 0.6}};
+  const V3 commands[] = {{12, 0, -5}, {-0.0, 0, 0}, {40, 0, 10}, {3, 7, 0}};
+
+  std::vector<Robot> robots;
+  for (const V3& command : commands) {
+    for (const auto& normal : normals) {
+      for (const double length : lengths) {
+        for (const V3& direction : directions) {
+          for (const Nitro& nitro : nitros) {
+            Robot robot = Robot::make(robots.size() + 1, 0, {1.0, 1.0, -2.0}, true);
+            robot.action = Action{.target_velocity = command, .jump_speed = 7.5, .use_nitro = nitro.use};
+            robot.touch_normal = normal;
+            robot.nitro = nitro.amount;
+            // u = limited command less velocity, `length` long along `direction`.
+            robot.velocity = command.clamp(c::robot_max_ground_speed) - direction * length;
+            robot.velocity.y = robot.velocity.y == 0.0 ? -0.0 : robot.velocity.y;
+            robots.push_back(robot);
+          }
+        }
+      }
+    }
+  }
+  // Three micro-ticks, every robot in one call, as a tick runs them.
+  std::vector<Robot> expected = robots;
+  std::vector<Robot*> order;
+  for (Robot& robot : robots) order.push_back(&robot);
+  for (int step = 0; step < 3; ++step) {
+    Ball ball = Ball::at_kick_off(2.0);
+    physics::move_robots_and_ball(order, ball);
+    for (std::size_t i = 0; i < robots.size(); ++i) {
+      expected[i] = plain_motion(expected[i]);
+      const Robot& got = robots[i];
+      const Robot& want = expected[i];
+      const bool same = same_bits(got.position, want.position) && same_bits(got.velocity, want.velocity) &&
+                        same_bits(got.nitro, want.nitro) && same_bits(got.radius, want.radius) &&
+                        got.applied_nitro.has_value() == want.applied_nitro.has_value() &&
+                        (!got.applied_nitro || same_bits(*got.applied_nitro, *want.applied_nitro));
+      EXPECT_TRUE(same) << "robot " << got.id << " step " << step << ": velocity " << got.velocity.x << " "
+                        << got.velocity.y << " " << got.velocity.z << ", expected " << want.velocity.x << " "
+                        << want.velocity.y << " " << want.velocity.z;
+    }
   }
 }
 

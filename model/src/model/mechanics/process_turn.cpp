@@ -2,6 +2,7 @@
 
 #include "logging/log.hpp"
 #include "model/mechanics/physics/movement.hpp"
+#include "rng/shuffle.hpp"
 #include "rng/uniform.hpp"
 
 #include <cmath>
@@ -97,10 +98,7 @@ void keep_first_hit(Game& game, const physics::FirstHit& hits) {
 void shuffle_robots(Game& game, RobotOrder& order) {
   MatchRng* rng = generator(game);
   if (rng == nullptr || order.size() < 2) return;
-  for (std::size_t i = order.size(); i >= 2; --i) {
-    const std::uint64_t j = ::rng::uniform_index(*rng, 0, i);
-    std::swap(order[i - 1], order[j]);
-  }
+  ::rng::shuffle(*rng, std::span<Robot*>(order));
 }
 
 void move_bodies(Game& game, const RobotOrder& order) { physics::move_robots_and_ball(order, game.ball); }

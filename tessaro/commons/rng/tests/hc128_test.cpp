@@ -88,6 +88,28 @@ TEST(Hc128, SixtyFourBitDrawTakesLowWordFirstAcrossBlocks) {
   }
 }
 
+// Looking ahead takes nothing and shows the words to come, also when it has
+// to generate more than are ready: at every offset within a refill.
+TEST(Hc128, LookAheadShowsTheNextWordsWithoutTakingThem) {
+  rng::Hc128Rng drawn = rng::Hc128Rng::seed_from_u64(11);
+  std::vector<std::uint32_t> stream(6000);
+  for (std::uint32_t& word : stream) word = drawn.next_u32();
+  rng::Hc128Rng seen = rng::Hc128Rng::seed_from_u64(11);
+  std::size_t position = 0;
+  for (std::size_t step = 0; position + rng::Hc128Rng::max_look_ahead < stream.size(); ++step) {
+    const std::size_t count = 1 + step % rng::Hc128Rng::max_look_ahead;
+    const std::uint32_t* ahead = seen.look_ahead(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      ASSERT_EQ(ahead[k], stream[position + k]) << "step " << step << " word " << k;
+    }
+    // Take fewer than were shown, so that the next look starts at another offset.
+    const std::size_t taken = count / 2 + 1;
+    seen.skip_u32(taken);
+    position += taken;
+  }
+  EXPECT_EQ(seen.next_u32(), stream[position]);
+}
+
 TEST(Hc128, SeedExpansionIsPcg32OfTheNumber) {
   // Words of the PCG32 (XSH-RR) stream started from state 0, written out by hand
   // from its definition: the state advances by s * 6364136223846793005 +

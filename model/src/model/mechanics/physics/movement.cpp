@@ -28,7 +28,7 @@ using constants::microtick_dt;
 // the surface faces up.
 [[gnu::always_inline]] inline void apply_ground_control(Robot& robot) {
   if (!robot.touch_normal) return;
-  const V3 n = *robot.touch_normal;
+  const V3& n = *robot.touch_normal;
   Robot::LimitedTarget& cache = robot.limited_target;
   const V3& command = robot.action.target_velocity;
   if (!cache.valid || std::memcmp(&cache.command, &command, sizeof command) != 0) {
@@ -37,13 +37,26 @@ using constants::microtick_dt;
   V3 target = cache.limited;
   target = target - n * geom::dot(n, target);
   const V3 u = target - robot.velocity;
-  const double u_len = u.len();
-  if (u_len > eps) {
-    const double acceleration = constants::robot_acceleration * prelude::max(0.0, n.y);
-    // u.normalize(), dividing by the length already at hand.
-    const V3 direction{u.x / u_len, u.y / u_len, u.z / u_len};
-    const V3 dv = clamp_len((direction * acceleration) * microtick_dt, u_len);
-    robot.velocity = robot.velocity + dv;
+  // Both decisions below are taken from the squared length of u where it is
+  // clear, so that a wrong guess waits for neither the square root nor the
+  // division. The square root of a sum below 0.999999 eps^2 rounds to less
+  // than eps.
+  const double squared = u.x * u.x + u.y * u.y + u.z * u.z;
+  if (squared < eps * eps * 0.999999) return;
+  const double u_len = std::sqrt(squared);  // u.len()
+  if (!(u_len > eps)) return;
+  const double acceleration = constants::robot_acceleration * prelude::max(0.0, n.y);
+  // u.normalize(), dividing by the length already at hand.
+  const V3 direction{u.x / u_len, u.y / u_len, u.z / u_len};
+  const V3 step = (direction * acceleration) * microtick_dt;
+  // The step is acceleration * dt long to within a few roundings (direction
+  // is a unit vector to within a few). When u is longer by far more than
+  // that, the step is shorter than u_len and `clamp_len` would keep it as it is.
+  const double reach = acceleration * microtick_dt;
+  if (reach * reach * 1.000001 < squared * 0.999999) {
+    robot.velocity = robot.velocity + step;
+  } else {
+    robot.velocity = robot.velocity + clamp_len(step, u_len);
   }
 }
 
@@ -54,14 +67,18 @@ using constants::microtick_dt;
   if (!robot.action.use_nitro) return;
   const V3 u =
       clamp_len(robot.action.target_velocity - robot.velocity, robot.nitro * constants::nitro_point_velocity_change);
-  const double u_len = u.len();
-  if (u_len > eps) {
-    const V3 a = V3{u.x / u_len, u.y / u_len, u.z / u_len} * constants::robot_nitro_acceleration;
-    const V3 dv = clamp_len(a * microtick_dt, u_len);
-    robot.applied_nitro = a;
-    robot.velocity = robot.velocity + dv;
-    robot.nitro = prelude::max(0.0, robot.nitro - dv.len() / constants::nitro_point_velocity_change);
-  }
+  // As in ground control: the decisions from the squared length where it is clear.
+  const double squared = u.x * u.x + u.y * u.y + u.z * u.z;
+  if (squared < eps * eps * 0.999999) return;
+  const double u_len = std::sqrt(squared);  // u.len()
+  if (!(u_len > eps)) return;
+  const V3 a = V3{u.x / u_len, u.y / u_len, u.z / u_len} * constants::robot_nitro_acceleration;
+  const V3 step = a * microtick_dt;
+  constexpr double reach = constants::robot_nitro_acceleration * microtick_dt;
+  const V3 dv = reach * reach * 1.000001 < squared * 0.999999 ? step : clamp_len(step, u_len);
+  robot.applied_nitro = a;
+  robot.velocity = robot.velocity + dv;
+  robot.nitro = prelude::max(0.0, robot.nitro - dv.len() / constants::nitro_point_velocity_change);
 }
 
 // Position first, then gravity on the velocity, then the speed limit.
@@ -104,19 +121,23 @@ void move_robot(Robot& robot) {
   update_radius(robot);
 }
 
-void move_ball(Ball& ball) {
+// Built without pairing of scalar operations into vectors: paired, the turn's
+// product comes out in vectors while its norm wants the scalars, and they are
+// worked out a second time (about 35 instructions in each micro-tick). The
+// operations and their order are the same either way.
+[[gnu::optimize("no-tree-slp-vectorize")]] void move_ball(Ball& ball) {
   integrate(ball.position, ball.velocity);
   spin(ball);
 }
 
 void move_robots_and_ball(std::span<Robot* const> robots, Ball& ball) {
+  move_ball(ball);
   for (Robot* robot : robots) apply_ground_control(*robot);
   for (Robot* robot : robots) apply_nitro(*robot);
   for (Robot* robot : robots) {
     integrate(robot->position, robot->velocity);
     update_radius(*robot);
   }
-  move_ball(ball);
 }
 
 }  // namespace rovanta_model::mechanics::physics

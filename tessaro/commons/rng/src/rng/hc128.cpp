@@ -21,6 +21,7 @@ constexpr std::uint32_t g2(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
 }
 
 constexpr std::size_t mod512(std::size_t i) { return i & 511; }
+constexpr std::size_t block_size = Hc128Core::Block{}.size();
 
 std::uint32_t read_le(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -83,52 +84,72 @@ std::uint32_t Hc128Core::step() {
 
 // The same steps as `step`, sixteen at a time: a block starts at a multiple of
 // 16 in the 1024-step cycle, so it never crosses from P to Q, and the choice of
-// table is made once per block instead of once per word.
+// table is made once for all the blocks in one half instead of once per word.
+// The output words are stored one by one: packed into vectors first they cost
+// more. Returns the blocks generated: up to `blocks`, to the end of the half.
 template <bool UsesP>
-void Hc128Core::generate_half(Block& out) {
+[[gnu::optimize("no-tree-slp-vectorize")]] std::size_t Hc128Core::generate_half(std::uint32_t* __restrict out,
+                                                                                 std::size_t blocks) {
   std::uint32_t* own = table_.data() + (UsesP ? 0 : 512);
   const std::uint32_t* other = table_.data() + (UsesP ? 512 : 0);
-  const std::size_t first = mod512(counter_);
-  if (first != 0 && first != 512 - out.size()) {
-    // Away from both ends of the half no index wraps round: the same steps
-    // with fixed offsets from the block's start, unrolled.
-    std::uint32_t* base = own + first;
+  const std::size_t start = mod512(counter_);
+  const std::size_t count = std::min(blocks, (512 - start) / block_size);
+  for (std::size_t first = start; first < start + count * block_size; first += block_size, out += block_size) {
+    if (first != 0 && first != 512 - block_size) {
+      // Away from both ends of the half no index wraps round: the same steps
+      // with fixed offsets from the block's start, unrolled.
+      std::uint32_t* __restrict base = own + first;
 #pragma GCC unroll 16
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      std::uint32_t* at = base + i;
-      if constexpr (UsesP) {
-        *at += g1(at[-3], at[-10], at[1]);
-      } else {
-        *at += g2(at[-3], at[-10], at[1]);
+      for (std::size_t i = 0; i < block_size; ++i) {
+        std::uint32_t* at = base + i;
+        if constexpr (UsesP) {
+          *at += g1(at[-3], at[-10], at[1]);
+        } else {
+          *at += g2(at[-3], at[-10], at[1]);
+        }
+        std::uint32_t h;
+        if constexpr (std::endian::native == std::endian::little) {
+          // Bytes 0 and 2 of the word read as bytes: one load each instead of
+          // a load, a copy, a shift and two zero extensions.
+          const auto* bytes = reinterpret_cast<const unsigned char*>(at - 12);
+          h = other[bytes[0]] + other[256 + bytes[2]];
+        } else {
+          const std::uint32_t x = at[-12];
+          h = other[x & 0xff] + other[256 + ((x >> 16) & 0xff)];
+        }
+        out[i] = h ^ *at;
       }
-      const std::uint32_t x = at[-12];
-      out[i] = (other[x & 0xff] + other[256 + ((x >> 16) & 0xff)]) ^ *at;
+      continue;
     }
-    counter_ = (counter_ + out.size()) & 1023;
-    return;
-  }
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::size_t j = first + i;
-    if constexpr (UsesP) {
-      own[j] += g1(own[mod512(j - 3)], own[mod512(j - 10)], own[mod512(j - 511)]);
-    } else {
-      own[j] += g2(own[mod512(j - 3)], own[mod512(j - 10)], own[mod512(j - 511)]);
+    for (std::size_t i = 0; i < block_size; ++i) {
+      const std::size_t j = first + i;
+      if constexpr (UsesP) {
+        own[j] += g1(own[mod512(j - 3)], own[mod512(j - 10)], own[mod512(j - 511)]);
+      } else {
+        own[j] += g2(own[mod512(j - 3)], own[mod512(j - 10)], own[mod512(j - 511)]);
+      }
+      const std::uint32_t x = own[mod512(j - 12)];
+      out[i] = (other[x & 0xff] + other[256 + ((x >> 16) & 0xff)]) ^ own[j];
     }
-    const std::uint32_t x = own[mod512(j - 12)];
-    out[i] = (other[x & 0xff] + other[256 + ((x >> 16) & 0xff)]) ^ own[j];
   }
-  counter_ = (counter_ + out.size()) & 1023;
+  counter_ = (counter_ + count * block_size) & 1023;
+  return count;
 }
 
-void Hc128Core::generate(Block& out) {
-  if (counter_ % out.size() != 0) {
-    // Not on a block boundary (never the case for a generator that only
-    // draws whole blocks): word by word.
-    for (std::uint32_t& word : out) word = step();
-  } else if (counter_ < 512) {
-    generate_half<true>(out);
-  } else {
-    generate_half<false>(out);
+void Hc128Core::generate(std::uint32_t* out, std::size_t blocks) {
+  while (blocks > 0) {
+    std::size_t done = 1;
+    if (counter_ % block_size != 0) {
+      // Not on a block boundary (never the case for a generator that only
+      // draws whole blocks): word by word.
+      for (std::size_t i = 0; i < block_size; ++i) out[i] = step();
+    } else if (counter_ < 512) {
+      done = generate_half<true>(out, blocks);
+    } else {
+      done = generate_half<false>(out, blocks);
+    }
+    out += done * block_size;
+    blocks -= done;
   }
 }
 
@@ -155,12 +176,17 @@ Hc128Rng::Seed Hc128Rng::expand_seed(std::uint64_t state) {
 Hc128Rng Hc128Rng::seed_from_u64(std::uint64_t state) { return Hc128Rng(expand_seed(state)); }
 
 void Hc128Rng::refill() {
-  Hc128Core::Block block;
-  for (std::size_t start = 0; start < buffer_.size(); start += block.size()) {
-    core_.generate(block);
-    std::copy(block.begin(), block.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(start));
-  }
-  index_ = 0;
+  core_.generate(&buffer_[max_look_ahead], blocks_ahead);
+  index_ = max_look_ahead;
+}
+
+void Hc128Rng::top_up() {
+  // The words left keep their order, just before the fresh ones.
+  const std::size_t left = buffer_.size() - index_;
+  std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(index_), buffer_.end(),
+            buffer_.begin() + static_cast<std::ptrdiff_t>(max_look_ahead - left));
+  refill();
+  index_ = max_look_ahead - left;
 }
 
 }  // namespace rng

@@ -23,18 +23,32 @@ class Hc128Core {
   static Hc128Core from_seed(const Seed& seed);
 
   // The next 16 keystream words.
-  void generate(Block& out);
+  void generate(Block& out) { generate(out.data(), 1); }
+  // The next 16 * `blocks` keystream words into `out`, which must not overlap
+  // the cipher.
+  void generate(std::uint32_t* out, std::size_t blocks);
 
  private:
   std::uint32_t step();
-  // 16 steps that stay within one half of the table (P or Q).
+  // Blocks of 16 steps that stay within one half of the table (P or Q).
   template <bool UsesP>
-  void generate_half(Block& out);
+  std::size_t generate_half(std::uint32_t* __restrict out, std::size_t blocks);
 
   // P occupies words 0..511, Q words 512..1023.
   std::array<std::uint32_t, 1024> table_{};
   std::size_t counter_ = 0;  // position in the 1024-step cycle
 };
+
+// Words words[0] (low half) and words[1] (high half) as one 64-bit draw.
+inline std::uint64_t u64_at(const std::uint32_t* words) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t pair;
+    std::memcpy(&pair, words, sizeof pair);  // one load: the low word comes first in memory
+    return pair;
+  } else {
+    return static_cast<std::uint64_t>(words[1]) << 32 | words[0];
+  }
+}
 
 // A generator over the keystream: 32-bit words in keystream order; a 64-bit
 // draw takes the next two words, the first as the low half, and may span two
@@ -55,15 +69,20 @@ class Hc128Rng {
     if (index_ >= buffer_.size()) refill();
     return buffer_[index_++];
   }
-  // 64-bit draws ready in the current block, looked at without taking them:
-  // draw k is the one that the (k + 1)-th `next_u64` from here would give.
-  std::size_t draws_ready() const { return (buffer_.size() - index_) / 2; }
-  std::uint64_t peek_u64(std::size_t k) const { return word_pair(index_ + 2 * k); }
+  static constexpr std::size_t max_look_ahead = 32;
+  // The next `count` words (at most `max_look_ahead`), looked at without
+  // taking them; generates more keystream first if fewer are ready. Word k is
+  // the one that the (k + 1)-th `next_u32` from here would give.
+  const std::uint32_t* look_ahead(std::size_t count) {
+    if (buffer_.size() - index_ < count) top_up();
+    return &buffer_[index_];
+  }
+  void skip_u32(std::size_t count) { index_ += count; }
   void skip_u64(std::size_t count) { index_ += 2 * count; }
 
   std::uint64_t next_u64() {
     if (index_ + 2 <= buffer_.size()) {
-      const std::uint64_t pair = word_pair(index_);
+      const std::uint64_t pair = u64_at(&buffer_[index_]);
       index_ += 2;
       return pair;
     }
@@ -74,23 +93,17 @@ class Hc128Rng {
 
  private:
   void refill();
-  // Words `at` (low half) and `at + 1` (high half) as one 64-bit number.
-  std::uint64_t word_pair(std::size_t at) const {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::uint64_t pair;
-      std::memcpy(&pair, &buffer_[at], sizeof pair);  // one load: the low word comes first in memory
-      return pair;
-    } else {
-      return static_cast<std::uint64_t>(buffer_[at + 1]) << 32 | buffer_[at];
-    }
-  }
+  void top_up();
 
   // Keystream generated a few blocks ahead, so that look-ahead draws rarely
   // meet the end of what is ready. The words are the same, in the same order.
   static constexpr std::size_t blocks_ahead = 8;
+  static constexpr std::size_t fresh_words = Hc128Core::Block{}.size() * blocks_ahead;
 
   Hc128Core core_;
-  std::array<std::uint32_t, Hc128Core::Block{}.size() * blocks_ahead> buffer_{};
+  // Fresh blocks fill the last `fresh_words`; the room before them takes the
+  // words not yet drawn when a look-ahead needs more than are left.
+  std::array<std::uint32_t, max_look_ahead + fresh_words> buffer_{};
   std::size_t index_ = buffer_.size();  // the first draw generates the buffer
 };
 

@@ -52,21 +52,20 @@ inline std::uint64_t uniform_index(Hc128Rng& rng, std::uint64_t low, std::uint64
   constexpr std::size_t look_ahead = 4;
   const std::uint64_t range = high - low;
   const std::uint64_t zone = range << std::countl_zero(range);
-  if (rng.draws_ready() >= look_ahead) {
-    std::uint64_t picks[look_ahead];
-    unsigned accepted = 0;
-    for (std::size_t k = 0; k < look_ahead; ++k) {
-      const unsigned __int128 product = static_cast<unsigned __int128>(rng.peek_u64(k)) * range;
-      picks[k] = static_cast<std::uint64_t>(product >> 64);
-      accepted |= static_cast<unsigned>(static_cast<std::uint64_t>(product) <= zone) << k;
-    }
-    if (accepted != 0) {
-      const auto first = static_cast<std::size_t>(std::countr_zero(accepted));
-      rng.skip_u64(first + 1);
-      return low + picks[first];
-    }
-    rng.skip_u64(look_ahead);  // all refused, as the loop would have
+  const std::uint32_t* words = rng.look_ahead(2 * look_ahead);
+  std::uint64_t picks[look_ahead];
+  unsigned accepted = 0;
+  for (std::size_t k = 0; k < look_ahead; ++k) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(u64_at(words + 2 * k)) * range;
+    picks[k] = static_cast<std::uint64_t>(product >> 64);
+    accepted |= static_cast<unsigned>(static_cast<std::uint64_t>(product) <= zone) << k;
   }
+  if (accepted != 0) {
+    const auto first = static_cast<std::size_t>(std::countr_zero(accepted));
+    rng.skip_u64(first + 1);
+    return low + picks[first];
+  }
+  rng.skip_u64(look_ahead);  // all refused, as the loop would have
   for (;;) {
     const unsigned __int128 product = static_cast<unsigned __int128>(rng.next_u64()) * range;
     if (static_cast<std::uint64_t>(product) <= zone) return low + static_cast<std::uint64_t>(product >> 64);
