@@ -121,11 +121,7 @@ void move_robot(Robot& robot) {
   update_radius(robot);
 }
 
-// Built without pairing of scalar operations into vectors: paired, the turn's
-// product comes out in vectors while its norm wants the scalars, and they are
-// worked out a second time (about 35 instructions in each micro-tick). The
-// operations and their order are the same either way.
-[[gnu::optimize("no-tree-slp-vectorize")]] void move_ball(Ball& ball) {
+void move_ball(Ball& ball) {
   integrate(ball.position, ball.velocity);
   spin(ball);
 }

@@ -85,11 +85,11 @@ std::uint32_t Hc128Core::step() {
 // The same steps as `step`, sixteen at a time: a block starts at a multiple of
 // 16 in the 1024-step cycle, so it never crosses from P to Q, and the choice of
 // table is made once for all the blocks in one half instead of once per word.
-// The output words are stored one by one: packed into vectors first they cost
-// more. Returns the blocks generated: up to `blocks`, to the end of the half.
+// The output words are stored one by one (this file is built without pairing
+// scalars into vectors: packed first, they cost more). Returns the blocks
+// generated: up to `blocks`, to the end of the half.
 template <bool UsesP>
-[[gnu::optimize("no-tree-slp-vectorize")]] std::size_t Hc128Core::generate_half(std::uint32_t* __restrict out,
-                                                                                 std::size_t blocks) {
+std::size_t Hc128Core::generate_half(std::uint32_t* __restrict out, std::size_t blocks) {
   std::uint32_t* own = table_.data() + (UsesP ? 0 : 512);
   const std::uint32_t* other = table_.data() + (UsesP ? 512 : 0);
   const std::size_t start = mod512(counter_);
