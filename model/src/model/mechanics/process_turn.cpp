@@ -3,7 +3,6 @@
 #include "logging/log.hpp"
 #include "model/mechanics/physics/movement.hpp"
 #include "rng/shuffle.hpp"
-#include "rng/uniform.hpp"
 
 #include <cmath>
 #include <utility>

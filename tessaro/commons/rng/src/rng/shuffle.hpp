@@ -20,13 +20,23 @@
 
 namespace rng {
 
-// From the last position down: position i - 1 swaps with `uniform_index(0, i)`.
+namespace detail {
+// The plain shuffle's steps from range `from` down to 2: position i - 1 swaps
+// with `uniform_index(0, i)`. Kept out of line: for the match generator it is
+// the rare path after a window.
 template <typename Rng, typename T>
-void shuffle(Rng& rng, std::span<T> items) {
-  for (std::size_t i = items.size(); i >= 2; --i) {
+[[gnu::noinline]] void shuffle_from(Rng& rng, std::span<T> items, std::size_t from) {
+  for (std::size_t i = from; i >= 2; --i) {
     const std::uint64_t j = uniform_index(rng, 0, i);
     std::swap(items[i - 1], items[j]);
   }
+}
+}  // namespace detail
+
+// From the last position down: position i - 1 swaps with `uniform_index(0, i)`.
+template <typename Rng, typename T>
+void shuffle(Rng& rng, std::span<T> items) {
+  detail::shuffle_from(rng, items, items.size());
 }
 
 // The index draws of a shuffle of `Items` items (ranges Items, Items - 1, ...,
@@ -190,15 +200,6 @@ template <std::size_t Items>
 }
 
 namespace detail {
-// Ranges `from` down to 2 of the shuffle, one draw loop each.
-template <typename T>
-[[gnu::noinline]] void shuffle_from(Hc128Rng& rng, std::span<T> items, std::size_t from) {
-  for (std::size_t i = from; i >= 2; --i) {
-    const std::uint64_t j = uniform_index(rng, 0, i);
-    std::swap(items[i - 1], items[j]);
-  }
-}
-
 // The shuffle's ranges decided from a window, the rest by the draw loop.
 template <std::size_t Items, typename T>
 [[gnu::always_inline]] inline void shuffle_window(Hc128Rng& rng, std::span<T> items) {
