@@ -28,10 +28,10 @@ struct State {
 };
 
 std::unique_ptr<vistrel::app::App> build_app(State state, Assets assets) {
+  std::shared_ptr<vistrel::context::Context> context = state.viewer.context;
   RendererFactory factory(std::move(state.viewer), std::move(assets.ui), std::move(assets.fancy));
   if (state.replay) {
     release_for_replay(std::move(state.match));
-    auto context = state.viewer.context;
     return std::make_unique<ReplayScreen>(std::move(context),
                                           std::make_unique<Replay>(std::move(*state.replay), std::move(factory)));
   }

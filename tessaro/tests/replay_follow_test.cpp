@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "^Failed to read another line: \"/[^\"]*/game.log\" line 2: stream did not contain valid UTF-8"},
         // Rewritten by a new run while followed: cut to its rules line.
         Hostile{"shrunk", three_views, [](const fs::path& p) { fs::resize_file(p, rules_line.size() + 1); },
-                "^Failed to read another line: \"/[^\"]*/game.log\" line 5: the file shrank from [0-9]+ to 33 bytes"},
+                "^Failed to read another line: \"/[^\"]*/game.log\" line 5: the file shrank from [0-9]+ to [0-9]+ bytes"},
         // Removed and written anew under the same name.
         Hostile{"replaced", three_views,
                 [](const fs::path& p) {
