@@ -185,21 +185,34 @@ TEST_F(WindowEnding, HangUpClosesLikeTerminateAndKeepsThePreviousResults) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4) << "nothing left beside it";
 }
 
-// The window killed from outside (its X connection closed): the match ends as
-// at a close, with whole log lines and status 0.
-TEST_F(WindowEnding, WindowKilledFromOutsideEndsAsAClose) {
-  Program live({"--p1", "empty", "--p2", "helper", "--no-countdown", "--log-file", path("game.log")}, dir_);
-  ASSERT_TRUE(wait_until([&] { return size_of(dir_ / "game.log") > 0 || !live.running(); })) << live.err();
-  const pid_t kill_pid = test_support::spawn(
-      {"xdotool", "search", "--pid", std::to_string(live.pid()), "--name", "^Rovanta$", "windowkill"},
-      test_support::program_environment(), dir_ / "xdotool.out", dir_ / "xdotool.err");
-  ASSERT_GT(kill_pid, 0);
-  int raw = 0;
-  ::waitpid(kill_pid, &raw, 0);
-  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read_file(dir_ / "xdotool.err");
-  EXPECT_EQ(live.end(), 0) << live.err();
-  EXPECT_NE(live.err().find("connection to the window system was lost"), std::string::npos) << live.err();
-  EXPECT_GT(check_whole_log(dir_ / "game.log"), 0u);
+// The window killed from outside (its X connection closed) or destroyed
+// under the program: the match ends as at a close, with whole log lines and
+// status 0.
+TEST_F(WindowEnding, WindowLostFromOutsideEndsAsAClose) {
+  struct Case {
+    std::string command;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"windowkill", "The connection to the window system was lost: closing\n"},
+      {"windowclose", "The window system refused a request ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const fs::path log = dir_ / (c.command + ".log");
+    Program live({"--p1", "empty", "--p2", "helper", "--no-countdown", "--log-file", log.string()}, dir_);
+    ASSERT_TRUE(wait_until([&] { return size_of(log) > 0 || !live.running(); })) << live.err();
+    const pid_t xdotool = test_support::spawn(
+        {"xdotool", "search", "--pid", std::to_string(live.pid()), "--name", "^Rovanta$", c.command},
+        test_support::program_environment(), dir_ / "xdotool.out", dir_ / "xdotool.err");
+    ASSERT_GT(xdotool, 0);
+    int raw = 0;
+    ::waitpid(xdotool, &raw, 0);
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read_file(dir_ / "xdotool.err");
+    EXPECT_EQ(live.end(), 0) << live.err();
+    EXPECT_TRUE(live.err().starts_with(c.message)) << live.err();
+    EXPECT_GT(check_whole_log(log), 0u);
+  }
 }
 
 // A pipe with no writer yet, then a writer that pauses in the middle of a

@@ -20,8 +20,9 @@ class LineStreamer {
  public:
   static constexpr std::size_t buffer_size = 8192;
   static constexpr unsigned lines_per_frame = 32;
-  // Longer than any record this system writes (a view of the largest team with
-  // the longest names a command line can carry stays below a tenth of it).
+  // Longer than any record this system writes: a view of the largest team
+  // with the longest names a command line can carry (128 KiB each, written as
+  // JSON escapes) stays below 2 MiB.
   static constexpr std::size_t max_line_bytes = std::size_t{16} << 20;
 
   // Opens the file; a failure is fatal ("Failed to open file: " and what
