@@ -7,7 +7,9 @@
 #include "rovanta/opt.hpp"
 #include "rovanta/player_spec.hpp"
 #include "rovanta/windowed.hpp"
+#include "tessaro/results_file.hpp"
 #include "tessaro/run.hpp"
+#include "line_streamer/line_streamer.hpp"
 #include "vistrel/logger.hpp"
 
 #include <cstdlib>
@@ -82,14 +84,28 @@ int main(int argc, const char* const* argv) {
   players.push_back(build_player(1, opt.player_2, state));
 
   std::optional<prelude::File> log_file = create_named(opt.log_file, "Failed to create log file");
-  std::optional<prelude::File> results_file = create_named(opt.results_file, "Failed to create results file");
+  std::optional<tessaro::ResultsFile> results_file;
+  if (opt.results_file) {
+    auto created = tessaro::ResultsFile::create(*opt.results_file);
+    if (!created) logging::fatal("Failed to create results file", created.error());
+    results_file = std::move(*created);
+  }
+  // Opened now, without waiting (a pipe needs no writer yet): a log that is
+  // not there is told at once, not after the window has loaded.
+  std::optional<line_streamer::LineStreamer> replay_log;
+  if (opt.replay && !opt.noshow) {
+    auto opened = line_streamer::LineStreamer::open(*opt.replay);
+    if (!opened) logging::fatal("Failed to open file", opened.error());
+    replay_log = std::move(*opened);
+  }
 
   if (opt.noshow) {
     tessaro::run<Game>(std::move(options), std::move(log_file), std::move(results_file), std::move(players));
     return 0;
   }
-  run_windowed(opt, WindowedStart{std::move(options), std::move(log_file), std::move(results_file), std::move(players),
-                                  std::move(state.keyboard), state.camera_follow_robot});
+  run_windowed(opt, WindowedStart{std::move(options), std::move(log_file), std::move(results_file),
+                                  std::move(replay_log), std::move(players), std::move(state.keyboard),
+                                  state.camera_follow_robot});
 }
 
 }  // namespace rovanta

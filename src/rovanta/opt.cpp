@@ -13,6 +13,7 @@
 #include <iostream>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rovanta {
@@ -210,12 +211,34 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
     std::cerr << *conflict << "\n";
     return 1;
   }
+  // A replay only reads: refused here, before any file named with it is
+  // created or truncated.
+  if (auto refused = replay_output_error(opt)) {
+    std::cerr << *refused << "\n";
+    return 1;
+  }
   if (team_size->count() > 0) opt.team_size = parse_unsigned(raw.team_size);
   if (duration->count() > 0) opt.duration = parse_unsigned(raw.duration);
   if (nitro->count() > 0) opt.nitro = raw.nitro == "true";
   if (seed->count() > 0) opt.seed = static_cast<std::uint32_t>(parse_unsigned(raw.seed));
   if (fast_forward->count() > 0) opt.fast_forward = parse_unsigned(raw.fast_forward);
   return opt;
+}
+
+std::optional<std::string> replay_output_error(const Opt& opt) {
+  if (!opt.replay) return std::nullopt;
+  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+      {"--log-file", &opt.log_file},   {"--results-file", &opt.results_file}, {"--p1-dump", &opt.player_1_dump},
+      {"--p2-dump", &opt.player_2_dump}, {"--p1-tl", &opt.player_1_tl},         {"--p2-tl", &opt.player_2_tl},
+  };
+  std::string named;
+  for (const auto& [option, path] : outputs) {
+    if (!path->has_value()) continue;
+    if (!named.empty()) named += ", ";
+    named += option;
+  }
+  if (named.empty()) return std::nullopt;
+  return "--replay writes no file and cannot be used with " + named;
 }
 
 std::string debug_text(const Opt& opt) {

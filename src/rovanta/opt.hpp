@@ -41,6 +41,10 @@ struct Opt {
 // 1 after a usage error.
 std::variant<Opt, int> parse_command_line(int argc, const char* const* argv);
 
+// The refusal of output options (game log, results, dump and time-used files)
+// given with "--replay", naming them all, or nothing.
+std::optional<std::string> replay_output_error(const Opt& opt);
+
 // The multi-line debug form logged at start-up: one field per line.
 std::string debug_text(const Opt& opt);
 

@@ -3,6 +3,7 @@
 #include "fancy_renderer/fancy_renderer.hpp"
 #include "logging/fatal.hpp"
 #include "logging/log.hpp"
+#include "model/constants.hpp"
 #include "schematic_renderer/schematic_renderer.hpp"
 
 namespace rovanta::startup {
@@ -12,8 +13,22 @@ std::unique_ptr<ProgressScreen> build_progress_screen(const std::shared_ptr<vist
   return std::make_unique<ProgressScreen>(context, std::move(images));
 }
 
-std::unique_ptr<Viewer> RendererFactory::operator()(const rovanta_model::client_view::Rules& rules,
+rovanta_model::client_view::Rules playable_rules(const rovanta_model::client_view::Rules& rules,
+                                                 const rovanta_model::render_view::Game& first_view) {
+  rovanta_model::client_view::Rules playable = rules;
+  if (playable.TICKS_PER_SECOND != 0) return playable;
+  // The playback rate and the countdown count in ticks per second: 0 would
+  // never play. A replayed log can hold it; the first view's own rate, or the
+  // game's, stands in.
+  playable.TICKS_PER_SECOND =
+      first_view.ticks_per_second != 0 ? first_view.ticks_per_second : rovanta_model::constants::ticks_per_second;
+  logging::warn("The rules give 0 ticks per second: played at {} ticks per second", playable.TICKS_PER_SECOND);
+  return playable;
+}
+
+std::unique_ptr<Viewer> RendererFactory::operator()(const rovanta_model::client_view::Rules& given_rules,
                                                     const rovanta_model::render_view::Game& first_view) {
+  const rovanta_model::client_view::Rules rules = playable_rules(given_rules, first_view);
   if (!ui_ || !fancy_) logging::fatal("The viewer was built twice");
   UiAssets ui = std::move(*ui_);
   FancyAssets fancy = std::move(*fancy_);

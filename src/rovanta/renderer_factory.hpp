@@ -61,6 +61,11 @@ struct ViewerSettings {
   bool no_countdown = false;
 };
 
+// The rules the viewer plays by: those given, with a stated fallback for 0
+// ticks per second (the first view's rate, else the game's 60), logged at Warn.
+rovanta_model::client_view::Rules playable_rules(const rovanta_model::client_view::Rules& rules,
+                                                 const rovanta_model::render_view::Game& first_view);
+
 // Builds the viewer, once: the 3D view, the optional arena export, the
 // schematic view and the viewer over both.
 class RendererFactory {

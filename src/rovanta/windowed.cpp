@@ -2,6 +2,8 @@
 
 #include "rovanta/app_assets.hpp"
 #include "rovanta/renderer_factory.hpp"
+#include "rovanta/replay_screen.hpp"
+#include "rovanta/window_loss.hpp"
 #include "tessaro/app/game/game_app.hpp"
 #include "tessaro/app/replay/replay_app.hpp"
 #include "tessaro/run.hpp"
@@ -9,8 +11,8 @@
 #include "vistrel/context.hpp"
 #include "vistrel/loading_screen/loading_screen.hpp"
 
-#include <cstdio>
-#include <cstdlib>
+#include "logging/fatal.hpp"
+
 #include <memory>
 #include <utility>
 
@@ -20,22 +22,25 @@ namespace {
 
 // Everything that travels from step to step of the start-up, moved, never copied.
 struct State {
-  std::optional<std::string> replay;
+  std::optional<line_streamer::LineStreamer> replay;
   MatchParts match;
   ViewerSettings viewer;
 };
 
 std::unique_ptr<vistrel::app::App> build_app(State state, Assets assets) {
+  std::shared_ptr<vistrel::context::Context> context = state.viewer.context;
   RendererFactory factory(std::move(state.viewer), std::move(assets.ui), std::move(assets.fancy));
   if (state.replay) {
     release_for_replay(std::move(state.match));
-    return std::make_unique<tessaro::app::replay::ReplayApp<Game, Viewer, RendererFactory>>(*state.replay,
-                                                                                          std::move(factory));
+    return std::make_unique<ReplayScreen>(std::move(context),
+                                          std::make_unique<Replay>(std::move(*state.replay), std::move(factory)));
   }
   MatchParts& match = state.match;
-  return std::make_unique<tessaro::app::game::GameApp<Game, Viewer>>(
+  auto app = std::make_unique<tessaro::app::game::GameApp<Game, Viewer>>(
       std::move(match.options), std::move(match.log_file), std::move(match.results_file), std::move(match.players),
       std::move(factory));
+  set_match_to_end(app->ending());
+  return app;
 }
 
 vistrel::loading_screen::ScreenParts<ProgressScreen, Assets> build_loading_screen(State state,
@@ -54,11 +59,9 @@ vistrel::loading_screen::ScreenParts<ProgressScreen, Assets> build_loading_scree
 // race. What must be on disk is there already: the live game wrote out its
 // log's whole lines when the window closed, and the results and time-used
 // files exist only when the match ended, written by the game thread before it
-// ended.
-[[noreturn]] void end_process() {
-  std::fflush(nullptr);
-  std::_Exit(0);
-}
+// ended. A failure on the way (a log line that could not be written) makes
+// the status 101; its reason is on standard error.
+[[noreturn]] void end_process() { logging::exit_now(ending_status()); }
 
 }  // namespace
 
@@ -84,7 +87,9 @@ void run_windowed(const Opt& opt, WindowedStart start) {
   std::shared_ptr<vistrel::context::Context> context = vistrel::context::Context::create(context_options);
   if (opt.locale) context->set_locale(*opt.locale);
 
-  State state{opt.replay,
+  install_window_loss_handlers();
+
+  State state{std::move(start.replay_log),
               MatchParts{std::move(start.options), std::move(start.log_file), std::move(start.results_file),
                          std::move(start.players)},
               ViewerSettings{context, opt.export_arena, std::move(start.keyboard),

@@ -7,6 +7,9 @@
 #include "rovanta/opt.hpp"
 #include "rovanta/player_spec.hpp"
 #include "tessaro/player/player.hpp"
+#include "tessaro/results_file.hpp"
+
+#include "line_streamer/line_streamer.hpp"
 
 #include <array>
 #include <cstdint>
@@ -20,14 +23,17 @@ namespace rovanta {
 struct WindowedStart {
   rovanta_model::Options options;
   std::optional<prelude::File> log_file;
-  std::optional<prelude::File> results_file;
+  std::optional<tessaro::ResultsFile> results_file;
+  // The game log to replay, opened at start so that a missing one is told at once.
+  std::optional<line_streamer::LineStreamer> replay_log;
   std::vector<tessaro::player::BoxedPlayer<rovanta_model::Game>> players;
   std::optional<KeyboardSlot> keyboard;
   std::optional<std::uint64_t> follow_robot;
 };
 
-// Runs until the window is asked to close, then ends the process with status 0
-// (failures on the way end it with 101). Never returns: see windowed.cpp.
+// Runs until the window is asked to close (also by SIGTERM, SIGINT or SIGHUP,
+// or when the window system loses it), then ends the process with status 0,
+// or 101 when the match failed to write its files. Never returns: see windowed.cpp.
 [[noreturn]] void run_windowed(const Opt& opt, WindowedStart start);
 
 namespace startup {
@@ -41,7 +47,7 @@ std::array<std::string, 2> display_names(const std::optional<std::string>& playe
 struct MatchParts {
   rovanta_model::Options options;
   std::optional<prelude::File> log_file;
-  std::optional<prelude::File> results_file;
+  std::optional<tessaro::ResultsFile> results_file;
   std::vector<tessaro::player::BoxedPlayer<rovanta_model::Game>> players;
 };
 

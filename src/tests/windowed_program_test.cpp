@@ -183,8 +183,8 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
   // Its replay, while another program holds the first player's port.
   PortHolder other;
   fs::create_directories(dir_ / "replay");
-  Program replay({"--replay", path("game.log"), "--p1", "tcp-" + std::to_string(other.port()) + "-strict", "--p1-tl",
-                  path("p1.tl"), "--log-file", path("untouched.log")},
+  // Output files are refused with a replay (see replay_start_test.cpp).
+  Program replay({"--replay", path("game.log"), "--p1", "tcp-" + std::to_string(other.port()) + "-strict"},
                  dir_ / "replay");
   std::this_thread::sleep_for(3s);
   ASSERT_TRUE(replay.running()) << replay.err();
@@ -192,8 +192,6 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
   EXPECT_EQ(ended.status, 0) << replay.err();
   EXPECT_EQ(replay.err(), "");
   EXPECT_NE(replay.out().find("WARN - Failed to listen port: "), std::string::npos) << replay.out();
-  EXPECT_EQ(read_file(dir_ / "p1.tl"), "0\n");
-  EXPECT_EQ(read_file(dir_ / "untouched.log"), "");
   EXPECT_EQ(check_whole_log(dir_ / "game.log"), views);  // the replay only reads
 }
 

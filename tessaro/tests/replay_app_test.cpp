@@ -109,7 +109,7 @@ TEST_P(ReplayAppBadLog, EndsTheProgramWithTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReplayAppBadLog,
     ::testing::Values(BadLog{"first_line_a_view", view_line(0) + "\n", "Failed to parse rules: "},
-                      BadLog{"blank_view_line", rules_line + "\n" + view_line(0) + "\n\n", "Failed to parse view: "},
+                      BadLog{"text_after_a_blank_line", rules_line + "\n" + view_line(0) + "\n\nx\n", "Failed to parse view: "},
                       BadLog{"garbage_first_view", rules_line + "\n{\"current_tick\":\n", "Failed to parse view: "},
                       BadLog{"invalid_utf8", rules_line + "\n\xff\xfe\n", "Failed to read another line: "}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -205,16 +205,34 @@ void LogWriter::hand_over_batch() {
 }
 
 void LogWriter::finish() {
+  if (auto failed = close()) logging::fatal(*failed);
+}
+
+std::optional<std::string> LogWriter::close() {
+  const auto text = [](const char* message, const std::string& cause) { return std::string(message) + ": " + cause; };
   if (background_) {
-    if (batch_ && batch_->size > 0) hand_over_batch();
+    if (batch_ && batch_->size > 0) {
+      std::lock_guard lock(background_->mutex);
+      if (!background_->error) background_->waiting.push_back(std::move(batch_));
+    }
     background_->stop();
-    if (background_->error) logging::fatal(background_->error->message, background_->error->cause);
+    std::optional<Failure> error = std::move(background_->error);
     file_ = std::move(background_->file);
     background_.reset();
-  } else {
-    write_pending();
+    if (error) {
+      (void)file_.close();
+      return text(error->message, error->cause);
+    }
+  } else if (!pending_.empty()) {
+    auto failed = file_.write(pending_);
+    pending_.clear();
+    if (failed) {
+      (void)file_.close();
+      return text(write_failed, *failed);
+    }
   }
-  if (auto failed = file_.close()) logging::fatal(write_failed, *failed);
+  if (auto failed = file_.close()) return text(write_failed, *failed);
+  return std::nullopt;
 }
 
 }  // namespace tessaro

@@ -53,6 +53,9 @@ class LogWriter {
   void write_record(Record&& record);
   // Writes out pending lines and closes the file; a failure ends the thread.
   void finish();
+  // As `finish`, but the failure ("Failed to write to log file: " and why) is
+  // returned instead.
+  std::optional<std::string> close();
 
  private:
   struct Background;

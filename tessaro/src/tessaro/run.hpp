@@ -6,6 +6,9 @@
 #include "tessaro/game_renderer.hpp"
 #include "tessaro/log_writer.hpp"
 #include "tessaro/player/player.hpp"
+#include "tessaro/results_file.hpp"
+
+#include "logging/fatal.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -41,9 +44,19 @@ void release_players(std::vector<player::BoxedPlayer<G>>& players) {
   players.clear();
 }
 
+// Writes the results of the ended match and puts them under their name; a
+// failure ends the thread ("Failed to write results").
+template <Game G>
+void write_results(const G& game, ResultsFile results) {
+  auto file = results.open();
+  if (!file) logging::fatal("Failed to write results", file.error());
+  game.write_results(std::move(*file));
+  if (auto failed = results.commit()) logging::fatal("Failed to write results", *failed);
+}
+
 template <Game G>
 void run(typename G::Options options, std::optional<prelude::File> log_file,
-         std::optional<prelude::File> results_file, std::vector<player::BoxedPlayer<G>> players) {
+         std::optional<ResultsFile> results_file, std::vector<player::BoxedPlayer<G>> players) {
   std::optional<LogWriter> log;
   if (log_file) log.emplace(LogWriter::overlapped(std::move(*log_file)));
 
@@ -54,7 +67,7 @@ void run(typename G::Options options, std::optional<prelude::File> log_file,
     game->process_turn(collect_actions(players, *game));
   }
   write_log(game->render_view(), log);
-  if (results_file) game->write_results(std::move(*results_file));
+  if (results_file) write_results(*game, std::move(*results_file));
 
   game.reset();
   release_players(players);

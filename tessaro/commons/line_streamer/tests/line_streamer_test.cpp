@@ -119,7 +119,7 @@ using LineStreamerDeathTest = LineStreamerTest;
 
 TEST_F(LineStreamerDeathTest, MissingFileIsFatal) {
   EXPECT_EXIT(LineStreamer("/nonexistent/rovanta/game.log"), testing::ExitedWithCode(101),
-              "^Failed to open file: No such file or directory \\(os error 2\\)\n$");
+              "^Failed to open file: \"/nonexistent/rovanta/game.log\": No such file or directory \\(os error 2\\)\n$");
 }
 
 TEST_F(LineStreamerDeathTest, InvalidUtf8LineIsFatal) {
@@ -130,7 +130,7 @@ TEST_F(LineStreamerDeathTest, InvalidUtf8LineIsFatal) {
         s.relax();
         if (s.next() == line("ok\n")) s.next();
       },
-      testing::ExitedWithCode(101), "^Failed to read another line: stream did not contain valid UTF-8\n$");
+      testing::ExitedWithCode(101), "^Failed to read another line: \"[^\"]*rovanta_line_streamer_[0-9]+\" line 2: stream did not contain valid UTF-8\n$");
 }
 
 }  // namespace

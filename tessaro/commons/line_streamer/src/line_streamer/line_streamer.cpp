@@ -2,40 +2,76 @@
 
 #include "utf8/utf8.hpp"
 
+#include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
 #include "prelude/file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <string_view>
-#include <unistd.h>
+#include <filesystem>
 #include <utility>
 
 namespace line_streamer {
+namespace {
 
-LineStreamer::LineStreamer(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) logging::fatal("Failed to open file", prelude::os_error_text(errno));
+std::string name_of(const std::string& path) {
+  std::string name = logging::debug_quoted(path);
+  // A relative path counts from the working directory, which need not be the
+  // folder the program was started from: say where it leads.
+  if (!path.empty() && path.front() != '/') {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    if (!error) name += " (" + absolute.lexically_normal().string() + ")";
+  }
+  return name;
 }
 
-LineStreamer::LineStreamer(LineStreamer&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      budget_(other.budget_),
-      buffer_(other.buffer_),
-      begin_(other.begin_),
-      end_(other.end_),
-      line_(std::move(other.line_)) {}
+}  // namespace
+
+std::expected<LineStreamer, std::string> LineStreamer::open(const std::string& path) {
+  LineStreamer streamer;
+  streamer.path_ = path;
+  streamer.name_ = name_of(path);
+  // Without O_NONBLOCK, opening a pipe would wait for its writer.
+  streamer.fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (streamer.fd_ < 0) return std::unexpected(streamer.name_ + ": " + prelude::os_error_text(errno));
+  struct stat info {};
+  if (::fstat(streamer.fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+    streamer.regular_ = true;
+    streamer.device_ = info.st_dev;
+    streamer.inode_ = info.st_ino;
+  }
+  return streamer;
+}
+
+LineStreamer::LineStreamer(const std::string& path) {
+  auto opened = open(path);
+  if (!opened) logging::fatal("Failed to open file", opened.error());
+  *this = std::move(*opened);
+}
+
+LineStreamer::LineStreamer(LineStreamer&& other) noexcept { *this = std::move(other); }
 
 LineStreamer& LineStreamer::operator=(LineStreamer&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    name_ = std::move(other.name_);
     budget_ = other.budget_;
     buffer_ = other.buffer_;
     begin_ = other.begin_;
     end_ = other.end_;
     line_ = std::move(other.line_);
+    line_number_ = other.line_number_;
+    offset_ = other.offset_;
+    regular_ = other.regular_;
+    device_ = other.device_;
+    inode_ = other.inode_;
   }
   return *this;
 }
@@ -44,13 +80,36 @@ LineStreamer::~LineStreamer() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void LineStreamer::fail(std::string_view why) const {
+  logging::fatal("Failed to read another line",
+                 name_ + " line " + std::to_string(line_number_ + 1) + ": " + std::string(why));
+}
+
+void LineStreamer::check_followed() const {
+  if (!regular_) return;
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && info.st_size < offset_) {
+    fail("the file shrank from " + std::to_string(offset_) + " to " + std::to_string(info.st_size) +
+         " bytes while it was followed (rewritten by another run?)");
+  }
+  // A file removed from under its name is still read to its end; another
+  // file under the name is another log.
+  if (::stat(path_.c_str(), &info) == 0 && (info.st_dev != device_ || info.st_ino != inode_)) {
+    fail("the file was replaced by another one while it was followed");
+  }
+}
+
 bool LineStreamer::fill() {
+  begin_ = end_ = 0;
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) logging::fatal("Failed to read another line", prelude::os_error_text(errno));
-    begin_ = 0;
+    // A pipe whose writer has nothing for now.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (n < 0) fail(prelude::os_error_text(errno));
     end_ = static_cast<std::size_t>(n);
+    offset_ += static_cast<off_t>(n);
+    if (n == 0) check_followed();
     return n > 0;
   }
 }
@@ -62,16 +121,21 @@ std::optional<std::optional<std::string>> LineStreamer::next() {
     const char* first = buffer_.data() + begin_;
     const char* last = buffer_.data() + end_;
     const char* feed = std::find(first, last, '\n');
+    const char* stop = feed != last ? feed + 1 : last;
+    // Checked before the bytes are kept: a file that never ends a line (a
+    // device, a damaged log) costs at most the cap in memory.
+    if (line_.size() + static_cast<std::size_t>(stop - first) > max_line_bytes) {
+      fail("the line is longer than " + std::to_string(max_line_bytes) + " bytes");
+    }
+    line_.append(first, stop);
+    begin_ += static_cast<std::size_t>(stop - first);
     if (feed != last) {
-      line_.append(first, feed + 1);
-      begin_ += static_cast<std::size_t>(feed + 1 - first);
-      if (!utf8::is_valid(line_)) logging::fatal("Failed to read another line", "stream did not contain valid UTF-8");
+      if (!utf8::is_valid(line_)) fail("stream did not contain valid UTF-8");
+      ++line_number_;
       std::string line = std::move(line_);
       line_.clear();
       return std::optional<std::string>(std::move(line));
     }
-    line_.append(first, last);
-    begin_ = end_;
     if (!fill()) return std::nullopt;
   }
 }

@@ -1,9 +1,15 @@
 #pragma once
 // Reads a text file that may still be growing, line by line, handing out at
 // most a budget of lines per frame so that a long game log is taken in over
-// several frames instead of stalling one.
+// several frames instead of stalling one. It never waits: the file is opened
+// and read without blocking, so a pipe with no writer yet, a writer that
+// pauses or a device that never ends a line cannot hold a frame.
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +20,16 @@ class LineStreamer {
  public:
   static constexpr std::size_t buffer_size = 8192;
   static constexpr unsigned lines_per_frame = 32;
+  // Longer than any record this system writes: a view of the largest team
+  // with the longest names a command line can carry (128 KiB each, written as
+  // JSON escapes) stays below 2 MiB.
+  static constexpr std::size_t max_line_bytes = std::size_t{16} << 20;
 
-  // Opens the file; a failure is fatal ("Failed to open file: ...").
+  // Opens the file; a failure is fatal ("Failed to open file: " and what
+  // `open` reports).
   explicit LineStreamer(const std::string& path);
+  // The failure names the file and the system's reason.
+  static std::expected<LineStreamer, std::string> open(const std::string& path);
   static LineStreamer create(const std::string& path) { return LineStreamer(path); }
 
   LineStreamer(const LineStreamer&) = delete;
@@ -30,23 +43,44 @@ class LineStreamer {
 
   // Present and empty: the budget of this frame is used up.
   // Present with a line: the next line, with its line feed.
-  // Absent: no complete line for now (the current end of the file); more may
-  // come later. A last line still waiting for its line feed is held back until
-  // the line feed arrives, so a file being written never yields half a line.
-  // A read error or a line that is not valid UTF-8 is fatal
-  // ("Failed to read another line: ...").
+  // Absent: no complete line for now (the current end of the file, or a pipe
+  // with nothing to read); more may come later. A last line still waiting for
+  // its line feed is held back until the line feed arrives, so a file being
+  // written never yields half a line.
+  // Fatal ("Failed to read another line: " and the file, the line and why): a
+  // read error, a line that is not valid UTF-8, a line longer than
+  // `max_line_bytes`, and a followed file that shrinks below what was read or
+  // is replaced by another file under its name.
   std::optional<std::optional<std::string>> next();
 
+  // The file as messages name it: its path in double quotes, and where a
+  // relative path leads.
+  const std::string& name() const { return name_; }
+  // The number of the line last handed out (1 for the first line), or 0.
+  std::uint64_t line_number() const { return line_number_; }
+
  private:
-  // Reads more bytes into the buffer; false at the current end of the file.
+  LineStreamer() = default;
+  // Reads more bytes into the buffer; false when there is nothing for now.
   bool fill();
+  // At the end of what the file holds: the file must still be the one opened,
+  // and at least as long as what was read.
+  void check_followed() const;
+  [[noreturn]] void fail(std::string_view why) const;
 
   int fd_ = -1;
+  std::string path_;
+  std::string name_;
   unsigned budget_ = 0;
   std::array<char, buffer_size> buffer_{};
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::string line_;  // the line being assembled, kept across calls until complete
+  std::uint64_t line_number_ = 0;
+  off_t offset_ = 0;  // bytes read so far
+  bool regular_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
 };
 
 }  // namespace line_streamer

@@ -20,6 +20,11 @@ const std::thread::id main_thread_id = std::this_thread::get_id();
 }
 }  // namespace
 
+void exit_now(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 bool on_main_thread() { return std::this_thread::get_id() == main_thread_id; }
 
 void fatal(std::string_view message) { end(std::string(message) + "\n"); }

@@ -18,6 +18,11 @@ struct ThreadEnded {};
 
 bool on_main_thread();
 
+// Ends the process at once with `status`, after flushing standard output and
+// error, without static destructors: for ends while other threads (a game
+// thread inside a strategy's call, texture loaders) may still run.
+[[noreturn]] void exit_now(int status);
+
 // Runs a thread's body so that a `fatal` inside it, or any exception it throws,
 // ends this thread quietly instead of the process (the latter with a line on
 // standard error).

@@ -24,6 +24,8 @@ class File {
   // Creates the file, truncating an existing one.
   static std::expected<File, std::string> create(const std::string& path);
   static std::expected<File, std::string> open_read(const std::string& path);
+  // Takes over a stream opened elsewhere.
+  static File adopt(std::FILE* handle) { return File(handle); }
 
   bool is_open() const { return handle_ != nullptr; }
   std::FILE* handle() const { return handle_; }

@@ -8,10 +8,15 @@
 // Closing the window: the window thread never waits for a tick (a strategy may
 // take its whole reply timeout). It tells the game thread to stop, gives it a
 // moment to end on its own, then writes out the log's buffered lines itself and
-// lets the thread go. The thread owns everything it touches (shared state is
-// reference-counted), so it may outlive the application; the program then ends
-// the process without running static destructors under it.
+// lets the thread go (see MatchEnd). The thread owns everything it touches
+// (shared state is reference-counted), so it may outlive the application; the
+// program then ends the process without running static destructors under it.
+//
+// A failure that ends the game thread (a log, results, dump or time-used file
+// that cannot be written) ends the program with status 101 on the next frame,
+// as it would headless, once the log's whole lines are written out.
 #include "tessaro/app/game/game_thread.hpp"
+#include "tessaro/app/game/match_end.hpp"
 #include "tessaro/app/viewer.hpp"
 #include "tessaro/channel.hpp"
 #include "tessaro/log_writer.hpp"
@@ -30,9 +35,6 @@
 
 namespace tessaro::app::game {
 
-// How long closing the window waits for an idle game thread to end.
-inline constexpr std::chrono::milliseconds shutdown_wait{1000};
-
 template <Game G, typename R>
   requires Viewer<R, G>
 class GameApp final : public vistrel::app::App {
@@ -41,7 +43,7 @@ class GameApp final : public vistrel::app::App {
   // starts the game thread, which waits for the first go signal. Failures here
   // are fatal for the calling thread.
   GameApp(typename G::Options options, std::optional<prelude::File> log_file,
-          std::optional<prelude::File> results_file, std::vector<player::BoxedPlayer<G>> players,
+          std::optional<ResultsFile> results_file, std::vector<player::BoxedPlayer<G>> players,
           RendererFactory<G, R> factory) {
     G game = G::init(players.size(), std::move(options));
     renderer_ = factory(game.rules(), game.render_view());
@@ -52,6 +54,7 @@ class GameApp final : public vistrel::app::App {
     write_log(game.rules(), writer);
     log_ = std::make_shared<SharedLog>(std::move(writer));
     go_ = std::make_shared<GoSignal>();
+    end_ = std::make_shared<MatchEnd>(go_, log_);
     auto [sender, receiver] = channel::make_channel<ViewUpdate<G>>();
     receiver_.emplace(std::move(receiver));
 
@@ -59,9 +62,13 @@ class GameApp final : public vistrel::app::App {
                                                      std::move(sender), std::move(results_file)});
     try {
       thread_ = std::thread([match = std::move(match), go = go_]() mutable {
-        logging::guard_thread([&] { play_match(std::move(*match)); });
+        bool returned = false;
+        logging::guard_thread([&] {
+          play_match(std::move(*match));
+          returned = true;
+        });
         match.reset();
-        go->mark_ended();
+        go->mark_ended(!returned);
       });
     } catch (const std::system_error& error) {
       logging::fatal("Failed to start the game thread", error.what());
@@ -71,17 +78,21 @@ class GameApp final : public vistrel::app::App {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
+  // Ends the match (see MatchEnd); its outcome stays with `ending()`.
   ~GameApp() override {
-    go_->stop();
-    if (go_->wait_ended(shutdown_wait)) {
+    (void)end_->close();
+    if (end_->thread_ended()) {
       thread_.join();
     } else {
       thread_.detach();  // busy in a player call; it ends with the process
     }
-    log_->close();
   }
 
   void update(double delta_time) override {
+    if (go_->failed()) {
+      (void)end_->close();
+      logging::exit_now(logging::fatal_exit_status);
+    }
     renderer_->update(delta_time);
     if (renderer_->need_processing()) go_->give();
     // Stops at an empty channel and at a closed one (the match is over); neither is an error.
@@ -95,10 +106,16 @@ class GameApp final : public vistrel::app::App {
   // False once the game thread has ended (match over, or a failure ended it).
   bool game_running() const { return !go_->ended(); }
 
+  // How the match ends when the window goes: the program keeps it to learn
+  // the exit status after the application is gone, and to end the match when
+  // the window is lost without a close.
+  std::shared_ptr<MatchEnd> ending() const { return end_; }
+
  private:
   std::unique_ptr<R> renderer_;
   std::shared_ptr<GoSignal> go_;
   std::shared_ptr<SharedLog> log_;
+  std::shared_ptr<MatchEnd> end_;
   std::optional<channel::Receiver<ViewUpdate<G>>> receiver_;
   std::thread thread_;
 };

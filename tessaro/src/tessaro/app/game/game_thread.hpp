@@ -31,7 +31,7 @@ struct Match {
   std::shared_ptr<SharedLog> log;
   std::vector<player::BoxedPlayer<G>> players;
   channel::Sender<ViewUpdate<G>> sender;
-  std::optional<prelude::File> results_file;
+  std::optional<ResultsFile> results_file;
 };
 
 // Runs until the match is over, the window closes, or a fatal error ends the
@@ -45,7 +45,7 @@ void play_match(Match<G> match) {
       // The log is complete on disk before the results exist, so whoever waits
       // for the results file finds the whole log.
       match.log->finish();
-      if (match.results_file) game->write_results(std::move(*match.results_file));
+      if (match.results_file) write_results(*game, std::move(*match.results_file));
       game.reset();
       release_players(match.players);  // a time-limited player writes its time-used file now
       return;

@@ -31,10 +31,11 @@ bool GoSignal::stopped() const {
   return stop_;
 }
 
-void GoSignal::mark_ended() {
+void GoSignal::mark_ended(bool failed) {
   {
     std::lock_guard lock(mutex_);
     ended_ = true;
+    failed_ = failed;
   }
   changed_.notify_all();
 }
@@ -47,6 +48,11 @@ bool GoSignal::wait_ended(std::chrono::milliseconds limit) {
 bool GoSignal::ended() const {
   std::lock_guard lock(mutex_);
   return ended_;
+}
+
+bool GoSignal::failed() const {
+  std::lock_guard lock(mutex_);
+  return failed_;
 }
 
 }  // namespace tessaro::app::game

@@ -21,12 +21,14 @@ class GoSignal {
   // Game thread: waits for go and clears it. False when stopped instead.
   bool wait();
   bool stopped() const;
-  // Game thread, last act: it owns nothing any more.
-  void mark_ended();
+  // Game thread, last act: it owns nothing any more. `failed` when a failure
+  // ended it (already reported on standard error).
+  void mark_ended(bool failed = false);
 
   // Window thread: waits at most `limit` for the game thread to end.
   bool wait_ended(std::chrono::milliseconds limit);
   bool ended() const;
+  bool failed() const;
 
  private:
   mutable std::mutex mutex_;
@@ -34,6 +36,7 @@ class GoSignal {
   bool go_ = false;
   bool stop_ = false;
   bool ended_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace tessaro::app::game

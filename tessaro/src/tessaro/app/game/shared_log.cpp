@@ -12,11 +12,12 @@ void SharedLog::finish() {
   writer.finish();
 }
 
-void SharedLog::close() {
+std::optional<std::string> SharedLog::close() {
   std::lock_guard lock(mutex_);
-  // The writer's destructor writes out its whole buffered lines. A write error
-  // here has nobody left to report to: the window is gone and the match with it.
+  if (!writer_) return std::nullopt;
+  LogWriter writer = std::move(*writer_);
   writer_.reset();
+  return writer.close();
 }
 
 }  // namespace tessaro::app::game

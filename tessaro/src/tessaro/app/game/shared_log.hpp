@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace tessaro::app::game {
@@ -29,8 +30,9 @@ class SharedLog {
   void finish();
 
   // Window thread, window closed: writes out what is buffered and closes the
-  // file. Later writes do nothing.
-  void close();
+  // file. Later writes do nothing. The failure ("Failed to write to log file:
+  // " and why), or nothing; a log whose writing failed before says so again.
+  std::optional<std::string> close();
 
  private:
   std::mutex mutex_;

@@ -3,7 +3,8 @@
 // line streamer, at most 32 lines a frame, so a long log never stalls the
 // window and a log still being written by a running match is followed as it
 // grows. Line 1 is the rules; line 2, the first view, builds the viewer; every
-// view line from line 2 on goes to the viewer.
+// view line from line 2 on goes to the viewer. Empty lines are skipped (they
+// still count in the line numbers that messages give).
 #include "tessaro/app/viewer.hpp"
 #include "tessaro/game.hpp"
 #include "tessaro/game_renderer.hpp"
@@ -13,8 +14,11 @@
 #include "logging/fatal.hpp"
 #include "vistrel/app.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -28,6 +32,9 @@ class ReplayApp final : public vistrel::app::App {
   // Opens the log (fatal "Failed to open file"); nothing is read yet.
   ReplayApp(const std::string& path, F factory)
       : streamer_(path), state_(WaitingForRules{std::move(factory)}) {}
+  // Over a log opened already (at start-up, so that a missing file is told at once).
+  ReplayApp(line_streamer::LineStreamer streamer, F factory)
+      : streamer_(std::move(streamer)), state_(WaitingForRules{std::move(factory)}) {}
 
   void update(double delta_time) override {
     streamer_.relax();
@@ -51,6 +58,16 @@ class ReplayApp final : public vistrel::app::App {
 
   bool has_viewer() const { return std::holds_alternative<Running>(state_); }
 
+  // Before the viewer exists: the record it waits for (1 the rules, 2 the
+  // first view), so the window can say so; 0 once running.
+  int waiting_for_record() const {
+    if (std::holds_alternative<WaitingForRules>(state_)) return 1;
+    if (std::holds_alternative<WaitingForFirstView>(state_)) return 2;
+    return 0;
+  }
+  // The log as messages name it.
+  const std::string& log_name() const { return streamer_.name(); }
+
  private:
   struct WaitingForRules {
     F factory;
@@ -63,17 +80,28 @@ class ReplayApp final : public vistrel::app::App {
     std::unique_ptr<R> viewer;
   };
 
+  // The file and the line number, then what went wrong.
+  [[noreturn]] void fail(std::string_view message, const std::string& cause) const {
+    logging::fatal(message, streamer_.name() + " line " + std::to_string(streamer_.line_number()) + ": " + cause);
+  }
+
+  static bool blank(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  }
+
   void take_line(const std::string& line) {
+    // An empty line (an editor's trailing line feed, say) holds no record.
+    if (blank(line)) return;
     if (auto* waiting = std::get_if<WaitingForRules>(&state_)) {
       auto rules = json::from_string<typename G::Rules>(line);
-      if (!rules) logging::fatal("Failed to parse rules", rules.error().display());
+      if (!rules) fail("Failed to parse rules", rules.error().display());
       F factory = std::move(waiting->factory);
       // emplace, not assignment: a factory may be a lambda, which cannot be assigned.
       state_.template emplace<WaitingForFirstView>(std::move(factory), std::move(*rules));
       return;
     }
     auto view = json::from_string<typename G::RenderView>(line);
-    if (!view) logging::fatal("Failed to parse view", view.error().display());
+    if (!view) fail("Failed to parse view", view.error().display());
     if (auto* waiting = std::get_if<WaitingForFirstView>(&state_)) {
       F factory = std::move(waiting->factory);
       std::unique_ptr<R> viewer = factory(std::as_const(waiting->rules), std::as_const(*view));

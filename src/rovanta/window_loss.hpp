@@ -1,0 +1,24 @@
+#pragma once
+// Ends that do not come through the window's close request: the X connection
+// lost or the window destroyed from outside, and SIGHUP (a closed terminal).
+// Each ends the program as closing the window does: the live match is ended
+// (whole log lines written out) and the status is 0, or 101 with the reason.
+#include "tessaro/app/game/match_end.hpp"
+
+#include <memory>
+
+namespace rovanta::startup {
+
+// Installs the handlers; call once the window exists (the window system's own
+// handlers are replaced, and SIGTERM is then the window's close request).
+void install_window_loss_handlers();
+
+// The live match to end when the window is lost; none before it is built and
+// in a replay.
+void set_match_to_end(std::shared_ptr<tessaro::app::game::MatchEnd> match);
+
+// The status the program ends with after the window has gone: 0, or 101 when
+// the match failed (its reason is on standard error).
+int ending_status();
+
+}  // namespace rovanta::startup
