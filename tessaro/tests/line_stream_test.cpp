@@ -15,6 +15,7 @@ namespace {
 
 using tessaro::player::stream::Deadline;
 using tessaro::player::stream::LineStream;
+using tessaro::player::stream::StreamOptions;
 using tessaro::player::tcp::Socket;
 
 // A connected pair: the runner's side as a LineStream, the client's as a socket.
@@ -83,7 +84,7 @@ TEST(LineStream, FailuresWhileReadingAReply) {
   };
   for (const Case& c : cases) {
     Pair pair;
-    std::optional<LineStream> stream(std::in_place, pair.runner, std::nullopt, c.limit);
+    std::optional<LineStream> stream(std::in_place, pair.runner, std::nullopt, StreamOptions{.reply_limit = c.limit});
     std::thread sender([&] {
       (void)pair.client.send_all(c.sent);
       pair.client.shutdown();
