@@ -5,71 +5,25 @@
 #include "model/render_view.hpp"
 
 #include "support/processes.hpp"
+#include "support/waited_child.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using rovanta_model::render_view::Game;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A child that is waited for until it ends or the deadline passes, when it is
-// killed: a hung match fails the test instead of hanging it.
-class Child {
- public:
-  Child(std::vector<std::string> args, const fs::path& out, const fs::path& err)
-      : pid_(test_support::spawn(std::move(args), test_support::program_environment(), out, err)) {}
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child() {
-    if (pid_ > 0 && !status_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool started() const { return pid_ > 0; }
-
-  // The exit status, or nothing when the child still runs at the deadline.
-  std::optional<int> wait(std::chrono::seconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!status_) {
-      int raw = 0;
-      if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
-        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      } else if (std::chrono::steady_clock::now() > deadline) {
-        return std::nullopt;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
+using test_support::read_file;
+using test_support::WaitedChild;
 
 class ExampleStrategy : public ::testing::TestWithParam<int> {
  protected:
@@ -116,12 +70,12 @@ TEST_P(ExampleStrategy, PlaysAWholeMatchMovesItsRobotsAndScoresAgainstEmpty) {
   const std::string tcp = "tcp-" + std::to_string(port);
   const fs::path log = dir_ / "game.log";
   const fs::path results = dir_ / "results.txt";
-  Child program({ROVANTA_BINARY, "--noshow", "--p1", example_index == 0 ? tcp : "empty", "--p2",
+  WaitedChild program({ROVANTA_BINARY, "--noshow", "--p1", example_index == 0 ? tcp : "empty", "--p2",
                  example_index == 1 ? tcp : "empty", "--seed", "2024", "--duration", "3600", "--log-file",
                  log.string(), "--results-file", results.string()},
                 dir_ / "rovanta.out", dir_ / "rovanta.err");
   // Started after the program, as a user would; it retries until the port listens.
-  Child example({PYTHON3, EXAMPLE_STRATEGY, std::to_string(port)}, dir_ / "example.out", dir_ / "example.err");
+  WaitedChild example({PYTHON3, EXAMPLE_STRATEGY, std::to_string(port)}, dir_ / "example.out", dir_ / "example.err");
   ASSERT_TRUE(program.started() && example.started());
 
   const std::optional<int> status = program.wait(std::chrono::seconds(600));

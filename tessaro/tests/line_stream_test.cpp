@@ -57,7 +57,7 @@ TEST(LineStream, ReplyFormsGiveActionsAndDebugText) {
     pair.send(c.sent);
     auto reply = stream.read_reply();
     ASSERT_TRUE(reply.has_value()) << c.sent;
-    EXPECT_EQ(reply->actions, c.actions) << c.sent;
+    EXPECT_EQ(reply->actions(), c.actions) << c.sent;
     EXPECT_EQ(reply->custom, c.custom) << c.sent;
   }
 }
@@ -67,7 +67,7 @@ TEST(LineStream, ReplyEndingWithEndMarkerOnItsFirstLineReadsNoFurtherLine) {
   LineStream stream(pair.runner, std::nullopt);
   pair.send("{}|first<end>\n{\"2\":{\"step\":0}}\n");
   EXPECT_EQ(stream.read_reply()->custom, "first");
-  EXPECT_EQ(stream.read_reply()->actions, "{\"2\":{\"step\":0}}\n");
+  EXPECT_EQ(stream.read_reply()->actions(), "{\"2\":{\"step\":0}}\n");
 }
 
 TEST(LineStream, FailuresWhileReadingAReply) {

@@ -27,12 +27,6 @@ std::string size_text(std::size_t bytes) {
   return fmt::format("{} bytes", bytes);
 }
 
-// A failure after the first bytes of a reply keeps their start for the log line.
-PlayerError with_received(PlayerError error, std::string_view received) {
-  if (received.empty()) return error;
-  return std::move(error).with_reply(received);
-}
-
 // Waits until the socket is ready for `events` or the deadline has passed;
 // without a deadline, as long as it takes.
 std::expected<void, PlayerError> wait_ready(int fd, short events, const std::optional<Deadline>& deadline) {
@@ -170,7 +164,8 @@ std::expected<RawReply, PlayerError> LineStream::read_reply(std::optional<Deadli
   line_.clear();
   auto reply = assemble_reply(deadline);
   stall_.reset();
-  if (!reply) return std::unexpected(with_received(std::move(reply.error()), line_));
+  // A failure after the first bytes of the reply keeps their start for the log line.
+  if (!reply) return std::unexpected(std::move(reply.error()).with_reply(line_));
   line_.clear();
   return reply;
 }

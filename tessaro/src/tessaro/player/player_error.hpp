@@ -27,9 +27,10 @@ class PlayerError {
   template <Displayable E>
   explicit PlayerError(const E& error) : message_(error.display()) {}
 
-  // The same error, holding the first bytes of the reply it refused.
+  // The same error, holding the first bytes of the reply it refused; an empty
+  // reply (the client closed the connection) has nothing to show.
   PlayerError with_reply(std::string_view received) && {
-    reply_.emplace(received.substr(0, reply_excerpt_bytes));
+    if (!received.empty()) reply_.emplace(received.substr(0, reply_excerpt_bytes));
     return std::move(*this);
   }
 
