@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""A small Rovanta strategy: every robot runs behind the ball and kicks it
-towards the opponent's goal.
+"""A small Rovanta strategy: the first robot keeps goal, the others run behind
+the ball and kick it towards the opponent's goal.
 
 Start the program first, then this script (or the other way round: it retries):
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,6 +156,7 @@ TEST(StrategyReadme, HandshakeAndRepliesAreAcceptedAsShown) {
   const Examples examples = classify(section_blocks());
   const rovanta_model::Game game = example_match();
   ASSERT_FALSE(examples.replies.empty());
+  std::set<std::size_t> kinds_shown;  // Sphere, Text, Line
   for (const std::string& reply : examples.replies) {
     Connection connection;
     connection.send(examples.handshake);
@@ -173,11 +175,12 @@ TEST(StrategyReadme, HandshakeAndRepliesAreAcceptedAsShown) {
     if (answer->custom) {
       const auto shapes = read_customs(*answer->custom);
       ASSERT_TRUE(shapes.has_value()) << *answer->custom;
-      EXPECT_GE(shapes->total, 3u) << "a sphere, a line and a text";
+      for (const auto& shape : shapes->records) kinds_shown.insert(shape.index());
     }
     // What the strategy received first: the rules, then its view, as the README shows them.
     EXPECT_EQ(connection.received_lines(2), (std::vector<std::string>{examples.rules, examples.views[0]}));
   }
+  EXPECT_EQ(kinds_shown.size(), 3u) << "a sphere, a line and a text";
   for (const std::string& text : examples.debug_texts) {
     EXPECT_TRUE(read_customs(text).has_value()) << text;
   }
