@@ -170,9 +170,11 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
        "Player 1: tcp-PORT, tcp-PORT-strict, helper, go_to_ball, keyboard or empty (see Players below)")
       ->capture_default_str();
   text("--p2", opt.player_2, "Player 2: the same kinds as --p1")->capture_default_str();
-  text("--p1-name", opt.player_1_name, "Player 1's name on screen and in the game log (default: Player 1)")
+  text("--p1-name", opt.player_1_name,
+       "Player 1's name on screen and in the game log (default: Player 1, or player 1 in the log)")
       ->check(utf8_check());
-  text("--p2-name", opt.player_2_name, "Player 2's name on screen and in the game log (default: Player 2)")
+  text("--p2-name", opt.player_2_name,
+       "Player 2's name on screen and in the game log (default: Player 2, or player 2 in the log)")
       ->check(utf8_check());
   text("--p1-dump", opt.player_1_dump,
        "File that receives every line sent to player 1's TCP strategy (default: none)");

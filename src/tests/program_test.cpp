@@ -229,7 +229,9 @@ TEST_F(Program, StrategyThatNeverConnectsIsDownAfterTheWaitAndTheMatchGoesOn) {
                                 "5", "--log-file", path("game.log"), "--results-file", path("results.txt"), "--p1-dump",
                                 path("p1.dump")});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("\nERROR - Player down: Timeout waiting for client (player 1, tick 0)\n"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("\nERROR - Player down: Timeout waiting for client (player 1, tick 0)\n"),
+            std::string::npos)
+      << outcome.out;
   const auto views = check_log(5);
   EXPECT_TRUE(player_moved(views, 1));
   const auto results = read_lines(path("results.txt"));

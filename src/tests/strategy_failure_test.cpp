@@ -94,7 +94,7 @@ class StrategyFailure : public ::testing::Test {
 
 TEST_F(StrategyFailure, LogLinesNameThePlayerTheTickTheReplyAndWhatIsAwaited) {
   struct Case {
-    int player;                 // 1 or 2: the side of the scripted strategy
+    int player;  // 1 or 2: the side of the scripted strategy
     // Sent in turn; "<rules and view>" waits for those, "<warning>" for the
     // Warn line, "<play>" answers every view with no actions to the end.
     std::vector<std::string> script;
@@ -103,7 +103,8 @@ TEST_F(StrategyFailure, LogLinesNameThePlayerTheTickTheReplyAndWhatIsAwaited) {
   };
   const Case cases[] = {
       {2, {"json\ntoken\n", "<rules and view>", "hello, \"program\"\n"}, "",
-       "ERROR - Player down: expected value at line 1 column 1 (player 2, tick 0, reply \"hello, \\\"program\\\"\\n\")\n"},
+       "ERROR - Player down: expected value at line 1 column 1 (player 2, tick 0, reply "
+       "\"hello, \\\"program\\\"\\n\")\n"},
       // Warned, then on time after all: it plays the match.
       {1, {"json\n", "<warning>", "token\n", "<play>"},
        "WARN - Still waiting after 5 s for the second handshake line (any text after \"json\") from the strategy on "

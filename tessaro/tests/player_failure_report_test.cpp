@@ -41,7 +41,8 @@ TEST(DownLine, NamesThePlayerTheTickAndTheRefusedReply) {
   const Case cases[] = {
       {PlayerError("Time limit"), {}, "Player down: Time limit"},
       {PlayerError("Client timeout"), {1, 57}, "Player down: Client timeout (player 2, tick 57)"},
-      {PlayerError("Timeout waiting for client"), {0, std::nullopt}, "Player down: Timeout waiting for client (player 1)"},
+      {PlayerError("Timeout waiting for client"), {0, std::nullopt},
+       "Player down: Timeout waiting for client (player 1)"},
       {PlayerError("expected value at line 1 column 1").with_reply("hello\n"), {0, 0},
        "Player down: expected value at line 1 column 1 (player 1, tick 0, reply \"hello\\n\")"},
       // Every byte shows: quotes, backslashes and control characters escaped,
@@ -228,7 +229,9 @@ TEST(StallWarning, ASlowSecondHandshakeLineOrEndMarkerIsWarnedAboutOnceAndStillA
     EXPECT_TRUE(replied) << c.warning;
     EXPECT_TRUE(warned) << c.warning;
     EXPECT_EQ(watch.lines(), std::vector<std::string>{c.warning});
-    if (c.first != "json\n") EXPECT_EQ(custom, "[]\n\n");
+    if (c.first != "json\n") {
+      EXPECT_EQ(custom, "[]\n\n");
+    }
   }
 }
 

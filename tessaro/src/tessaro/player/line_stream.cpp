@@ -112,7 +112,9 @@ std::expected<std::size_t, PlayerError> LineStream::read_line(std::optional<Dead
     if (take > line_room || take > reply_room) {
       // What fits stays, so that a failed reply can show its start.
       line_.append(first, std::min({take, line_room, reply_room}));
-      if (take > line_room) return std::unexpected(PlayerError("Line is longer than " + size_text(options_.line_limit)));
+      if (take > line_room) {
+        return std::unexpected(PlayerError("Line is longer than " + size_text(options_.line_limit)));
+      }
       return std::unexpected(PlayerError("Reply is larger than " + size_text(options_.reply_limit)));
     }
     line_.append(first, take);
