@@ -167,31 +167,62 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
   };
   constexpr auto u64_max = std::numeric_limits<std::uint64_t>::max();
 
-  text("--p1", opt.player_1)->capture_default_str();
-  text("--p2", opt.player_2)->capture_default_str();
-  text("--p1-name", opt.player_1_name)->check(utf8_check());
-  text("--p2-name", opt.player_2_name)->check(utf8_check());
-  text("--p1-dump", opt.player_1_dump);
-  text("--p2-dump", opt.player_2_dump);
-  text("--p1-tl", opt.player_1_tl);
-  text("--p2-tl", opt.player_2_tl);
-  auto* team_size =
-      app.add_option("--team-size", raw.team_size)->type_name("NUMBER")->check(range_check(rovanta_model::max_team_size));
-  auto* duration = number("--duration", raw.duration, u64_max);
-  auto* nitro = app.add_option("--nitro", raw.nitro)->type_name("BOOL")->check(bool_check());
-  text("--lang", opt.locale);
-  flag("--noshow", opt.noshow, "Disable visualization");
-  text("--log-file", opt.log_file, "Path to game log to save");
-  text("--replay", opt.replay, "Path to game log to replay");
-  text("--results-file", opt.results_file);
-  auto* seed = number("--seed", raw.seed, std::numeric_limits<std::uint32_t>::max());
-  text("--export-arena", opt.export_arena, "Path to file to export arena obj");
-  flag("--start-paused", opt.start_paused);
-  flag("--no-countdown", opt.no_countdown);
-  flag("--until-first-goal", opt.until_first_goal, "Finish game after first goal scored");
-  flag("--vsync", opt.vsync, "Turn VSync on");
-  auto* fast_forward = number("--fast-forward", raw.fast_forward, u64_max, "Fast-forward to tick");
-  flag("--disable-random", opt.disable_random);
+  text("--p1", opt.player_1,
+       "Player 1: tcp-PORT, tcp-PORT-strict, helper, go_to_ball, keyboard or empty (see Players below)")
+      ->capture_default_str();
+  text("--p2", opt.player_2, "Player 2: the same kinds as --p1")->capture_default_str();
+  text("--p1-name", opt.player_1_name,
+       "Player 1's name on screen and in the game log (default: Player 1, or player 1 in the log)")
+      ->check(utf8_check());
+  text("--p2-name", opt.player_2_name,
+       "Player 2's name on screen and in the game log (default: Player 2, or player 2 in the log)")
+      ->check(utf8_check());
+  text("--p1-dump", opt.player_1_dump,
+       "File that receives every line sent to player 1's TCP strategy (default: none)");
+  text("--p2-dump", opt.player_2_dump,
+       "File that receives every line sent to player 2's TCP strategy (default: none)");
+  text("--p1-tl", opt.player_1_tl,
+       "File that receives the milliseconds player 1's -strict TCP strategy used, at the end (default: none)");
+  text("--p2-tl", opt.player_2_tl,
+       "File that receives the milliseconds player 2's -strict TCP strategy used, at the end (default: none)");
+  auto* team_size = app.add_option("--team-size", raw.team_size, "Robots per player, 0 to 100 (default: 2)")
+                        ->type_name("NUMBER")
+                        ->check(range_check(rovanta_model::max_team_size));
+  auto* duration = number("--duration", raw.duration, u64_max,
+                          "Length of the match in ticks, 60 ticks a second (default: 18000, 5 minutes)");
+  auto* nitro = app.add_option("--nitro", raw.nitro, "Nitro packs on the field: true or false (default: false)")
+                    ->type_name("BOOL")
+                    ->check(bool_check());
+  text("--lang", opt.locale, "Language of the window's texts: ru or en (default: the system's)");
+  flag("--noshow", opt.noshow, "Disable visualization: play the match headless (default: off)");
+  text("--log-file", opt.log_file, "Path to game log to save: the rules, then one JSON line per tick (default: none)");
+  text("--replay", opt.replay, "Path to game log to replay, in the window (default: none)");
+  text("--results-file", opt.results_file,
+       "File that receives place:score:verdict of each player, then the seed (default: none)");
+  auto* seed = number("--seed", raw.seed, std::numeric_limits<std::uint32_t>::max(),
+                      "Seed of the match, 0 to 4294967295 (default: drawn at random)");
+  text("--export-arena", opt.export_arena, "Path to file to export arena obj, from the window (default: none)");
+  flag("--start-paused", opt.start_paused, "Open the window with playback paused (default: off)");
+  flag("--no-countdown", opt.no_countdown,
+       "No 3-second countdown in the window before kick-off and after goals (default: off)");
+  flag("--until-first-goal", opt.until_first_goal, "Finish game after first goal scored (default: off)");
+  flag("--vsync", opt.vsync, "Turn VSync on (default: off)");
+  auto* fast_forward = number("--fast-forward", raw.fast_forward, u64_max,
+                              "Fast-forward to tick: the window starts showing at that tick (default: 0)");
+  flag("--disable-random", opt.disable_random,
+       "No randomness: fixed start positions and bounces, seed 0 (default: off)");
+  app.footer(
+      "Players:\n"
+      "  tcp-PORT         a strategy program that connects to 127.0.0.1:PORT within 60 s of the first tick\n"
+      "                   and speaks the protocol in the README's \"Writing a strategy\"\n"
+      "  tcp-PORT-strict  the same, with a reply timeout of 20 s and a thinking-time budget of\n"
+      "                   20 ms per tick plus 20 s (380 s for 18000 ticks); without -strict the\n"
+      "                   reply timeout is 100500 s and there is no budget\n"
+      "  helper           built-in strategy: an attacker and a goalkeeper\n"
+      "  go_to_ball       built-in strategy: every robot runs at the ball\n"
+      "  keyboard         you, in the window: W/A/S/D, Space jumps, left Shift gives nitro\n"
+      "  empty            a player that never moves\n"
+      "A relative path is taken from the program's own folder.");
 
   try {
     const std::vector<std::string> args = checked_arguments(app, argc, argv);

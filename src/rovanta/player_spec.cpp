@@ -22,8 +22,8 @@ using tessaro::player::BoxedPlayer;
 constexpr std::string_view tcp_prefix = "tcp-";
 constexpr std::string_view strict_suffix = "-strict";
 
-BoxedPlayer<Game> build_tcp_connection(std::uint16_t port, std::optional<prelude::File> dump, double timeout,
-                                       bool replay) {
+BoxedPlayer<Game> build_tcp_connection(std::uint64_t player_index, std::uint16_t port,
+                                       std::optional<prelude::File> dump, double timeout, bool replay) {
   using tessaro::player::tcp::Listener;
   using tessaro::player::tcp::TcpPlayer;
   std::optional<Listener> listener;
@@ -36,7 +36,8 @@ BoxedPlayer<Game> build_tcp_connection(std::uint16_t port, std::optional<prelude
     return std::make_unique<tessaro::player::EmptyPlayer<Game>>();
   }
   return std::make_unique<tessaro::player::failable::FailablePlayer<Game, BoxedPlayer<Game>>>(
-      std::make_unique<TcpPlayer<Game>>(std::move(*listener), std::move(dump), std::chrono::duration<double>(timeout)));
+      std::make_unique<TcpPlayer<Game>>(std::move(*listener), std::move(dump), std::chrono::duration<double>(timeout)),
+      player_index);
 }
 
 BoxedPlayer<Game> build_tcp_player(std::uint64_t player_index, std::string_view spec, StartupState& state) {
@@ -44,11 +45,11 @@ BoxedPlayer<Game> build_tcp_player(std::uint64_t player_index, std::string_view 
   const auto tcp = parse_tcp_spec(spec);
   if (!tcp) logging::fatal("Invalid port in player specification " + logging::debug_quoted(spec), tcp.error());
   const double timeout = tcp->strict ? strict_reply_timeout_seconds : relaxed_reply_timeout_seconds;
-  BoxedPlayer<Game> player = build_tcp_connection(tcp->port, std::move(dump), timeout, state.replay);
+  BoxedPlayer<Game> player = build_tcp_connection(player_index, tcp->port, std::move(dump), timeout, state.replay);
   if (!tcp->strict) return player;
   return std::make_unique<tessaro::player::time_limit::TimeLimitedPlayer<Game, BoxedPlayer<Game>>>(
       std::move(player), strict_time_limit_seconds(state.options.max_tick_count),
-      std::exchange(state.tl_files[player_index], std::nullopt));
+      std::exchange(state.tl_files[player_index], std::nullopt), player_index);
 }
 
 BoxedPlayer<Game> build_keyboard_player(std::uint64_t player_index, StartupState& state) {

@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TcpCase{"disconnect", false, 20, "crash", "EOF while parsing", 5},
                       TcpCase{"garbage", false, 20, "crash", "expected value at line 1 column 1", 2},
                       TcpCase{"stall", true, 10, "crash", "Time limit", 3},
-                      TcpCase{"huge", false, 10, "crash", "Reply is larger than 64 MiB", 2}),
+                      TcpCase{"huge", false, 10, "crash", "Line is longer than 16 MiB (player 1, tick 0, reply \"", 2}),
     [](const auto& info) { return info.param.mode + (info.param.strict ? "_strict" : ""); });
 
 TEST_F(Program, StrategyThatNeverConnectsIsDownAfterTheWaitAndTheMatchGoesOn) {
@@ -229,7 +229,9 @@ TEST_F(Program, StrategyThatNeverConnectsIsDownAfterTheWaitAndTheMatchGoesOn) {
                                 "5", "--log-file", path("game.log"), "--results-file", path("results.txt"), "--p1-dump",
                                 path("p1.dump")});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("\nERROR - Player down: Timeout waiting for client\n"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("\nERROR - Player down: Timeout waiting for client (player 1, tick 0)\n"),
+            std::string::npos)
+      << outcome.out;
   const auto views = check_log(5);
   EXPECT_TRUE(player_moved(views, 1));
   const auto results = read_lines(path("results.txt"));

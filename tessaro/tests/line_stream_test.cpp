@@ -15,6 +15,7 @@ namespace {
 
 using tessaro::player::stream::Deadline;
 using tessaro::player::stream::LineStream;
+using tessaro::player::stream::StreamOptions;
 using tessaro::player::tcp::Socket;
 
 // A connected pair: the runner's side as a LineStream, the client's as a socket.
@@ -56,7 +57,7 @@ TEST(LineStream, ReplyFormsGiveActionsAndDebugText) {
     pair.send(c.sent);
     auto reply = stream.read_reply();
     ASSERT_TRUE(reply.has_value()) << c.sent;
-    EXPECT_EQ(reply->actions, c.actions) << c.sent;
+    EXPECT_EQ(reply->actions(), c.actions) << c.sent;
     EXPECT_EQ(reply->custom, c.custom) << c.sent;
   }
 }
@@ -66,7 +67,7 @@ TEST(LineStream, ReplyEndingWithEndMarkerOnItsFirstLineReadsNoFurtherLine) {
   LineStream stream(pair.runner, std::nullopt);
   pair.send("{}|first<end>\n{\"2\":{\"step\":0}}\n");
   EXPECT_EQ(stream.read_reply()->custom, "first");
-  EXPECT_EQ(stream.read_reply()->actions, "{\"2\":{\"step\":0}}\n");
+  EXPECT_EQ(stream.read_reply()->actions(), "{\"2\":{\"step\":0}}\n");
 }
 
 TEST(LineStream, FailuresWhileReadingAReply) {
@@ -83,7 +84,7 @@ TEST(LineStream, FailuresWhileReadingAReply) {
   };
   for (const Case& c : cases) {
     Pair pair;
-    std::optional<LineStream> stream(std::in_place, pair.runner, std::nullopt, c.limit);
+    std::optional<LineStream> stream(std::in_place, pair.runner, std::nullopt, StreamOptions{.reply_limit = c.limit});
     std::thread sender([&] {
       (void)pair.client.send_all(c.sent);
       pair.client.shutdown();

@@ -1,6 +1,9 @@
 #include "tessaro/player/line_stream.hpp"
 
+#include "logging/log.hpp"
 #include "utf8/utf8.hpp"
+
+#include <fmt/format.h>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,6 +19,13 @@ namespace {
 
 constexpr std::size_t buffer_size = 8192;
 constexpr std::string_view end_marker = "<end>";
+constexpr std::string_view timeout_text = "Client timeout";
+
+std::string size_text(std::size_t bytes) {
+  constexpr std::size_t mib = std::size_t{1} << 20;
+  if (bytes % mib == 0) return fmt::format("{} MiB", bytes / mib);
+  return fmt::format("{} bytes", bytes);
+}
 
 // Waits until the socket is ready for `events` or the deadline has passed;
 // without a deadline, as long as it takes.
@@ -24,7 +34,7 @@ std::expected<void, PlayerError> wait_ready(int fd, short events, const std::opt
     int timeout = -1;
     if (deadline) {
       const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-      if (remaining.count() <= 0) return std::unexpected(PlayerError("Client timeout"));
+      if (remaining.count() <= 0) return std::unexpected(PlayerError(std::string(timeout_text)));
       timeout = static_cast<int>(std::min<long long>(remaining.count(), INT_MAX));
     }
     pollfd poll_fd{fd, events, 0};
@@ -37,8 +47,8 @@ std::expected<void, PlayerError> wait_ready(int fd, short events, const std::opt
 }  // namespace
 
 LineStream::LineStream(std::shared_ptr<const tcp::Socket> socket, std::optional<prelude::File> dump,
-                       std::size_t reply_limit)
-    : socket_(std::move(socket)), reply_limit_(reply_limit), buffer_(buffer_size) {
+                       StreamOptions options)
+    : socket_(std::move(socket)), options_(std::move(options)), buffer_(buffer_size) {
   if (dump) dump_.emplace(std::move(*dump));
 }
 
@@ -63,6 +73,16 @@ std::optional<std::string> LineStream::close_dump() {
 }
 
 std::expected<void, PlayerError> LineStream::fill(std::optional<Deadline> deadline) {
+  if (stall_ && (!deadline || stall_->warn_at < *deadline)) {
+    // The client is given until the warning, then told about once, then the rest.
+    auto ready = wait_ready(socket_->fd(), POLLIN, stall_->warn_at);
+    if (!ready && ready.error().message() != timeout_text) return ready;
+    if (!ready) {
+      logging::warn("Still waiting after {:g} s for {} from {}",
+                    std::chrono::duration<double>(options_.stall_warning).count(), stall_->awaited, options_.peer);
+      stall_.reset();
+    }
+  }
   for (;;) {
     // Waiting in poll bounds the wait by the deadline; the read itself never blocks.
     if (auto ready = wait_ready(socket_->fd(), POLLIN, deadline); !ready) return ready;
@@ -87,8 +107,15 @@ std::expected<std::size_t, PlayerError> LineStream::read_line(std::optional<Dead
     const char* first = buffer_.data() + begin_;
     const char* feed = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
     const std::size_t take = feed != nullptr ? static_cast<std::size_t>(feed - first) + 1 : end_ - begin_;
-    if (line_.size() + take > reply_limit_) {
-      return std::unexpected(PlayerError("Reply is larger than " + std::to_string(reply_limit_ >> 20) + " MiB"));
+    const std::size_t line_room = options_.line_limit - (line_.size() - start);
+    const std::size_t reply_room = options_.reply_limit - line_.size();
+    if (take > line_room || take > reply_room) {
+      // What fits stays, so that a failed reply can show its start.
+      line_.append(first, std::min({take, line_room, reply_room}));
+      if (take > line_room) {
+        return std::unexpected(PlayerError("Line is longer than " + size_text(options_.line_limit)));
+      }
+      return std::unexpected(PlayerError("Reply is larger than " + size_text(options_.reply_limit)));
     }
     line_.append(first, take);
     begin_ += take;
@@ -105,7 +132,11 @@ std::expected<void, PlayerError> LineStream::handshake(Deadline deadline) {
   if (auto read = read_line(deadline); !read) return std::unexpected(read.error());
   if (utf8::trim(line_) != "json") return std::unexpected(PlayerError("Only JSON protocol is supported"));
   line_.clear();
-  if (auto read = read_line(deadline); !read) return std::unexpected(read.error());
+  stall_ = Stall{std::chrono::steady_clock::now() + options_.stall_warning,
+                 "the second handshake line (any text after \"json\")"};
+  auto read = read_line(deadline);
+  stall_.reset();
+  if (!read) return std::unexpected(read.error());
   line_.clear();
   return {};
 }
@@ -133,13 +164,23 @@ std::expected<void, PlayerError> LineStream::send_line(std::string_view line, st
 
 std::expected<RawReply, PlayerError> LineStream::read_reply(std::optional<Deadline> deadline) {
   line_.clear();
+  auto reply = assemble_reply(deadline);
+  stall_.reset();
+  // A failure after the first bytes of the reply keeps their start for the log line.
+  if (!reply) return std::unexpected(std::move(reply.error()).with_reply(line_));
+  line_.clear();
+  return reply;
+}
+
+std::expected<RawReply, PlayerError> LineStream::assemble_reply(std::optional<Deadline> deadline) {
   if (auto read = read_line(deadline); !read) return std::unexpected(read.error());
   const std::size_t bar = line_.find('|');
   if (bar == std::string::npos) {
-    RawReply reply{std::move(line_), std::nullopt};
-    line_.clear();
-    return reply;
+    const std::size_t size = line_.size();
+    return RawReply{std::move(line_), size, std::nullopt};
   }
+  stall_ = Stall{std::chrono::steady_clock::now() + options_.stall_warning,
+                 "\"<end>\" (the reply holds \"|\", so its debug text must end with \"<end>\")"};
   while (!utf8::trim_end(line_).ends_with(end_marker)) {
     auto read = read_line(deadline);
     if (!read) return std::unexpected(read.error());
@@ -147,11 +188,9 @@ std::expected<RawReply, PlayerError> LineStream::read_reply(std::optional<Deadli
   }
   std::string_view text = utf8::trim_end(std::string_view(line_).substr(bar + 1));
   while (text.ends_with(end_marker)) text.remove_suffix(end_marker.size());
-  RawReply reply;
-  if (!utf8::trim_end(text).empty()) reply.custom = std::string(text);
-  reply.actions = line_.substr(0, bar);
-  line_.clear();
-  return reply;
+  std::optional<std::string> custom;
+  if (!utf8::trim_end(text).empty()) custom.emplace(text);
+  return RawReply{std::move(line_), bar, std::move(custom)};
 }
 
 }  // namespace tessaro::player::stream

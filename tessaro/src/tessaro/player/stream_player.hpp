@@ -40,8 +40,8 @@ class StreamPlayer final : public Player<G> {
     }
     auto raw = stream_.read_reply(deadline);
     if (!raw) return std::unexpected(raw.error());
-    auto actions = json::from_string<ActionMap<typename G::Action>>(raw->actions);
-    if (!actions) return std::unexpected(PlayerError(actions.error()));
+    auto actions = json::from_string<ActionMap<typename G::Action>>(raw->actions());
+    if (!actions) return std::unexpected(PlayerError(actions.error()).with_reply(raw->text));
     return Reply<G>{std::move(*actions), std::move(raw->custom)};
   }
 

@@ -35,18 +35,19 @@ class TcpPlayer final : public Player<G> {
   // Binds the port (on the loopback address) and starts listening; a failure
   // ends the thread ("Failed to listen port").
   TcpPlayer(std::uint16_t port, std::optional<prelude::File> dump, Duration reply_timeout,
-            AcceptPolicy accept = {}, std::size_t reply_limit = stream::default_reply_limit)
-      : TcpPlayer(Listener::bind(port), std::move(dump), reply_timeout, accept, reply_limit) {}
+            AcceptPolicy accept = {}, stream::StreamOptions stream_options = {})
+      : TcpPlayer(Listener::bind(port), std::move(dump), reply_timeout, accept, std::move(stream_options)) {}
 
   // Over a port already bound (see `Listener::try_bind`).
   TcpPlayer(Listener listener, std::optional<prelude::File> dump, Duration reply_timeout, AcceptPolicy accept = {},
-            std::size_t reply_limit = stream::default_reply_limit)
+            stream::StreamOptions stream_options = {})
       : reply_timeout_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(reply_timeout)),
         accept_(accept),
-        reply_limit_(reply_limit),
+        stream_options_(std::move(stream_options)),
         listener_(std::move(listener)),
         dump_(std::move(dump)),
         port_(listener_->port()) {
+    stream_options_.peer = "the strategy on port " + std::to_string(port_);
     logging::info("Waiting for client on port {}", port_);
   }
 
@@ -64,7 +65,7 @@ class TcpPlayer final : public Player<G> {
     prepare_connection(*accepted);
     auto socket = std::make_shared<const Socket>(std::move(*accepted));
     auto connected = stream::StreamPlayer<G>::connect(
-        stream::LineStream(socket, std::exchange(dump_, std::nullopt), reply_limit_),
+        stream::LineStream(socket, std::exchange(dump_, std::nullopt), stream_options_),
         std::chrono::steady_clock::now() + reply_timeout_);
     if (!connected) return std::unexpected(connected.error());
     stream_.emplace(std::move(*connected));
@@ -97,7 +98,7 @@ class TcpPlayer final : public Player<G> {
 
   std::chrono::steady_clock::duration reply_timeout_;
   AcceptPolicy accept_;
-  std::size_t reply_limit_;
+  stream::StreamOptions stream_options_;
   std::optional<Listener> listener_;
   std::optional<prelude::File> dump_;
   std::optional<stream::StreamPlayer<G>> stream_;

@@ -8,6 +8,7 @@
 #include "logging/log.hpp"
 #include "prelude/file.hpp"
 #include "prelude/timer.hpp"
+#include "tessaro/player/down_report.hpp"
 #include "tessaro/player/player.hpp"
 
 #include <cstdint>
@@ -20,16 +21,19 @@ namespace tessaro::player::time_limit {
 template <Game G, typename T>
 class TimeLimitedPlayer final : public Player<G> {
  public:
-  TimeLimitedPlayer(T inner, double time_limit, std::optional<prelude::File> tl_file)
-      : time_limit_(time_limit), inner_(std::move(inner)), tl_file_(std::move(tl_file)) {}
+  // `player_index`, when given, names the player in the log line of its refusal.
+  TimeLimitedPlayer(T inner, double time_limit, std::optional<prelude::File> tl_file,
+                    std::optional<std::uint64_t> player_index = std::nullopt)
+      : time_limit_(time_limit), inner_(std::move(inner)), tl_file_(std::move(tl_file)), player_index_(player_index) {}
 
   Result<G> get_action(typename G::Rules rules, typename G::PlayerView view) override {
     // Strictly greater: a player exactly at its budget still gets its call.
     if (time_used_ > time_limit_) {
       // Reported once, like every other way a player goes down.
-      if (!limit_reported_) logging::error("Player down: Time limit");
+      PlayerError refusal("Time limit");
+      if (!limit_reported_) logging::error("{}", down_line(refusal, {player_index_, view_tick(view)}));
       limit_reported_ = true;
-      return std::unexpected(PlayerError("Time limit"));
+      return std::unexpected(std::move(refusal));
     }
     call_timer_.tick();
     Result<G> result = call<G>(inner_, std::move(rules), std::move(view));
@@ -60,6 +64,7 @@ class TimeLimitedPlayer final : public Player<G> {
   timer::Timer call_timer_;
   T inner_;
   std::optional<prelude::File> tl_file_;
+  std::optional<std::uint64_t> player_index_;
 };
 
 }  // namespace tessaro::player::time_limit
