@@ -1,7 +1,8 @@
 // Real pixels of the schematic view through Mesa's software renderer on a
 // headless EGL context: the outlined sphere, the striped arena, a strategy's
 // shapes and panels for each player, the heads-up display in both languages,
-// and the widths and radii that GL cannot take.
+// the widths and radii that GL cannot take, and debug shapes gathered into few
+// draws giving the pixels of drawing them one by one.
 #include "schematic_headless/headless.hpp"
 
 #include "schematic_renderer/schematic_renderer.hpp"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -262,6 +264,63 @@ TEST_F(SchematicPixels, WidthsAndRadiiGLCannotTakeDrawNothingAndRaiseNoError) {
     EXPECT_EQ(raw.get_error(), static_cast<GLenum>(GL_NO_ERROR));
     const auto p = target.fb().read_color().get_pixel(100, 100);
     EXPECT_EQ(p.r > 0.9f && p.g > 0.9f && p.b < 0.1f, c.draws);
+  }
+}
+
+// About 300 shapes for one player: runs of spheres in changing colours, opaque
+// and see-through, overlapping fans of lines of four widths, sphere-and-line
+// pairs, and panels between them.
+std::string crowded_text(int player) {
+  const char* colours[] = {"1, 0.5, 0, 0.7", "0.2, 0.6, 1, 1", "1, 1, 0.3, 0.45"};
+  auto n = [](double v) { return std::to_string(v); };
+  std::string text = "[";
+  for (int i = 0; i < 120; ++i) {
+    const double a = i * 0.13 + player;
+    text += R"({"Sphere": [)" + n(15 * std::cos(a)) + ", " + n(1 + (i % 6)) + ", " + n(20 * std::sin(a)) + ", " +
+            n(1 + (i % 4) * 0.7) + ", " + colours[(i / 8) % 3] + "]},";
+  }
+  text += R"({"Text": "half way"},)";
+  for (int i = 0; i < 120; ++i) {
+    const double a = i * 0.09 - player;
+    const std::string colour = i % 5 == 2 ? "1, 0, 1, 0.5" : (i % 40 < 30 ? "0, 1, 1, 1" : "1, 1, 1, 1");
+    text += R"({"Line": [0, 2, 0, )" + n(18 * std::cos(a)) + ", " + n(1 + (i % 7)) + ", " + n(24 * std::sin(a)) +
+            ", " + n(1 + i % 4) + ", " + colour + "]},";
+  }
+  for (int i = 0; i < 30; ++i) {
+    const double x = -20 + i * 1.4;
+    text += R"({"Sphere": [)" + n(x) + R"(, 3, 5, 0.9, 0, 1, 0.4, 1]},)";
+    text += R"({"Line": [)" + n(x) + ", 3, 5, " + n(x + 1.4) + R"(, 3, 5, 3, 1, 0.3, 0.3, 1]},)";
+  }
+  text += R"({"Text": "done"}])";
+  return text;
+}
+
+TEST_F(SchematicPixels, ShapesGatheredIntoFewDrawsGiveThePixelsOfDrawingThemOneByOne) {
+  SchematicRenderer renderer(headless.services(), arena);
+  Target target(headless.services().gl, 480, 320);
+  const tessaro::CustomTexts custom = {{0, crowded_text(0)}, {1, crowded_text(1)}};
+  const float aspect = 480.0f / 320.0f;
+  Camera side = camera_at({-30, 25, 0}, 0, aspect);
+  side.look_at({0, 0, 0});
+  for (const Camera& camera : {from_above(aspect), side}) {
+    // Without shapes, then one by one, then gathered.
+    std::vector<rastel::framebuffer::ColorData> frames;
+    for (const int way : {0, 1, 2}) {
+      renderer.set_shape_batching(way == 2);
+      target.clear();
+      renderer.draw(target.fb(), empty_view(), way == 0 ? tessaro::CustomTexts{} : custom, camera_mode::Free{},
+                    names, camera, 0.5);
+      frames.push_back(target.fb().read_color());
+    }
+    const auto differing = [&](const rastel::framebuffer::ColorData& a, const rastel::framebuffer::ColorData& b) {
+      std::size_t count = 0;
+      for (std::size_t i = 0; i < a.bytes.size(); i += 4) {
+        if (!std::equal(&a.bytes[i], &a.bytes[i] + 4, &b.bytes[i])) ++count;
+      }
+      return count;
+    };
+    EXPECT_EQ(differing(frames[1], frames[2]), 0u) << "of " << frames[1].bytes.size() / 4 << " pixels";
+    EXPECT_GT(differing(frames[0], frames[1]), 20000u) << "the shapes cover a good part of the frame";
   }
 }
 

@@ -1,7 +1,10 @@
 // Renders one 1280x720 frame of the schematic view headlessly and writes it as
 // a PNG: a match in progress seen from the default viewer camera, with both
 // players' debug spheres, lines and text panels and the followed robot's nitro.
-//   schematic_snapshot OUTPUT.png [above|side|outside] [en|ru]
+// With "many", each player sends about 500 shapes instead: runs of spheres in
+// changing colours, opaque and translucent, fans of lines of several widths,
+// sphere-and-line pairs and panels between them.
+//   schematic_snapshot OUTPUT.png [above|side|outside] [en|ru] [many]
 #include "schematic_headless/headless.hpp"
 
 #include "schematic_renderer/schematic_renderer.hpp"
@@ -64,16 +67,46 @@ tessaro::CustomTexts debug_texts() {
   return {{0, zero}, {1, one}};
 }
 
+std::string number(double value) { return std::to_string(value); }
+
+std::string many_shapes(int player) {
+  const char* colours[] = {"1, 0.5, 0, 0.7", "0.2, 0.6, 1, 1", "1, 1, 0.3, 0.45"};
+  std::string text = "[";
+  for (int i = 0; i < 200; ++i) {
+    const double a = i * 0.11 + player;
+    text += R"({"Sphere": [)" + number(22 * std::cos(a)) + ", " + number(1 + (i % 12) * 0.9) + ", " +
+            number(30 * std::sin(a)) + ", " + number(i % 37 == 5 ? 0.0 : 0.4 + (i % 5) * 0.15) + ", " +
+            colours[(i / 10) % 3] + "]},";
+  }
+  text += R"({"Text": "player )" + std::to_string(player) + R"(: 200 spheres\nthen 200 lines"},)";
+  for (int i = 0; i < 200; ++i) {
+    const double a = i * 0.07 - player;
+    const std::string colour = i % 7 == 3 ? "1, 0, 1, 0.5" : (i % 50 < 40 ? "0, 1, 1, 1" : "1, 1, 1, 1");
+    text += R"({"Line": [-8, 1, )" + number(player ? 15.0 : -15.0) + ", " + number(25 * std::cos(a)) + ", " +
+            number(1 + (i % 9)) + ", " + number(33 * std::sin(a)) + ", " + number(i % 23 == 7 ? 0.0 : 1 + i % 4) +
+            ", " + colour + "]},";
+  }
+  for (int i = 0; i < 50; ++i) {
+    const double x = -30 + i * 1.2, z = 12 * std::sin(i * 0.4);
+    text += R"({"Sphere": [)" + number(x) + ", 3, " + number(z) + R"(, 0.6, 0, 1, 0.4, 1]},)";
+    text += R"({"Line": [)" + number(x) + ", 3, " + number(z) + ", " + number(x + 1.2) + ", 3, " +
+            number(12 * std::sin((i + 1) * 0.4)) + ", " + number(1 + i % 3) + R"(, 1, 0.3, 0.3, 1]},)";
+  }
+  text += R"({"Text": "pairs done"}])";
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: schematic_snapshot OUTPUT.png [above|side|outside] [en|ru]\n");
+    std::fprintf(stderr, "usage: schematic_snapshot OUTPUT.png [above|side|outside] [en|ru] [many]\n");
     return 2;
   }
   const std::string where = argc > 2 ? argv[2] : "side";
   schematic_headless::Headless headless;
   if (argc > 3) headless.locale = argv[3];
+  const bool many = argc > 4 && std::string(argv[4]) == "many";
   const rovanta_model::client_view::Arena arena = rovanta_model::client_view::default_arena();
   rovanta_schematic_renderer::SchematicRenderer renderer(headless.services(), arena);
   schematic_headless::Target target(headless.services().gl, 1280, 720);
@@ -92,7 +125,9 @@ int main(int argc, char** argv) {
     camera.position = {-40, 40, 0};
     camera.look_at({0, 0, 0});
   }
-  renderer.draw(target.fb(), match_view(), debug_texts(), rovanta_abstract_renderer::camera_mode::Follow{2},
+  const tessaro::CustomTexts custom =
+      many ? tessaro::CustomTexts{{0, many_shapes(0)}, {1, many_shapes(1)}} : debug_texts();
+  renderer.draw(target.fb(), match_view(), custom, rovanta_abstract_renderer::camera_mode::Follow{2},
                 {"Alpha", "Beta"}, camera, 0.5);
   if (!schematic_headless::write_png(target.fb(), argv[1])) {
     std::fprintf(stderr, "could not write %s\n", argv[1]);

@@ -68,18 +68,77 @@ void SchematicRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_mod
     sphere_.draw(framebuffer, body.centre, body.radius, body.color, uniforms, true);
   }
   float cursor = static_cast<float>(framebuffer.get_size().y) - 100.0f;
+  std::array<const custom_rendering::PlayerShapes*, 2> players{};
   for (const std::uint64_t player : {std::uint64_t{0}, std::uint64_t{1}}) {
     const auto text = custom.find(player);
-    if (text == custom.end()) continue;
-    draw_shapes(framebuffer, player, cache_.shapes(player, text->second), uniforms, cursor);
+    if (text != custom.end()) players[player] = &cache_.shapes(player, text->second);
   }
+  draw_shapes(framebuffer, players, uniforms, cursor);
   arena_.draw(framebuffer, uniforms, false, outside_wall_opacity);
   draw_hud(framebuffer, view, camera_mode, names);
 }
 
-void SchematicRenderer::draw_shapes(rastel::Framebuffer& framebuffer, std::uint64_t player,
-                                    const custom_rendering::PlayerShapes& shapes, const CameraUniforms& camera,
-                                    float& cursor) {
+void SchematicRenderer::draw_shapes(rastel::Framebuffer& framebuffer,
+                                    const std::array<const custom_rendering::PlayerShapes*, 2>& players,
+                                    const CameraUniforms& camera, float& cursor) {
+  using namespace custom_rendering;
+  if (!players[0] && !players[1]) return;
+  if (!batch_shapes_) {
+    for (std::uint64_t player = 0; player < 2; ++player) {
+      if (players[player]) draw_shapes_one_by_one(framebuffer, player, *players[player], camera, cursor);
+    }
+    return;
+  }
+  auto& spheres = sphere_instances_.data_mut();
+  auto& ends = line_ends_.data_mut();
+  spheres.clear();
+  ends.clear();
+  for (std::size_t player = 0; player < 2; ++player) {
+    batches_[player].clear();
+    if (!players[player]) continue;
+    const std::vector<Shape>& shapes = players[player]->shapes;
+    batches_[player] = shape_batches(*players[player], line_.width_range());
+    for (const ShapeBatch& batch : batches_[player]) {
+      for (const std::size_t index : batch.shapes) {
+        if (batch.kind == ShapeBatch::Kind::Spheres) {
+          const auto& sphere = std::get<SphereShape>(shapes[index]);
+          spheres.push_back({sphere.centre, sphere.radius});
+        } else if (batch.kind == ShapeBatch::Kind::Lines) {
+          const auto& line = std::get<LineShape>(shapes[index]);
+          ends.push_back({line.from});
+          ends.push_back({line.to});
+        }
+      }
+    }
+  }
+  // The draws take their records in the order they were laid out.
+  std::size_t sphere_at = 0;
+  std::size_t end_at = 0;
+  for (std::size_t player = 0; player < 2; ++player) {
+    for (const ShapeBatch& batch : batches_[player]) {
+      const std::size_t count = batch.shapes.size();
+      switch (batch.kind) {
+        case ShapeBatch::Kind::Spheres:
+          sphere_.draw_instances(framebuffer, {sphere_instances_, sphere_at, sphere_at + count}, batch.color, camera);
+          sphere_at += count;
+          break;
+        case ShapeBatch::Kind::Lines:
+          line_.draw_segments(framebuffer, {line_ends_, end_at, end_at + 2 * count}, batch.width, batch.color,
+                              camera);
+          end_at += 2 * count;
+          break;
+        case ShapeBatch::Kind::Panel:
+          draw_text(framebuffer, player, std::get<PanelText>(players[player]->shapes[batch.shapes.front()]).lines,
+                    cursor);
+          break;
+      }
+    }
+  }
+}
+
+void SchematicRenderer::draw_shapes_one_by_one(rastel::Framebuffer& framebuffer, std::uint64_t player,
+                                               const custom_rendering::PlayerShapes& shapes,
+                                               const CameraUniforms& camera, float& cursor) {
   using namespace custom_rendering;
   for (const Shape& shape : shapes.shapes) {
     std::visit(

@@ -4,6 +4,7 @@
 // spheres with black outlines, the strategies' debug spheres, lines and text
 // panels, and a small heads-up display.
 #include "schematic_renderer/arena/arena.hpp"
+#include "schematic_renderer/custom_rendering/shape_batches.hpp"
 #include "schematic_renderer/custom_rendering/shape_cache.hpp"
 #include "schematic_renderer/line/line_renderer.hpp"
 #include "schematic_renderer/services.hpp"
@@ -13,6 +14,7 @@
 #include "abstract_renderer/renderer.hpp"
 #include "model/client_view.hpp"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,13 +50,24 @@ class SchematicRenderer final : public rovanta_abstract_renderer::Renderer {
 
   const custom_rendering::ShapeCache& shape_cache() const { return cache_; }
 
+  // Off: every debug sphere and line is drawn on its own, one or two draws
+  // each, as before the shapes were gathered into few draws. The pixels are
+  // the same; the frame benchmark measures both ways side by side.
+  void set_shape_batching(bool on) { batch_shapes_ = on; }
+
  private:
   SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
                     std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context> draw_2d,
                     const rovanta_model::client_view::Arena& arena);
 
-  void draw_shapes(rastel::Framebuffer& framebuffer, std::uint64_t player,
-                   const custom_rendering::PlayerShapes& shapes, const CameraUniforms& camera, float& cursor);
+  // Both players' shapes and panels, player 0 first; a player without a
+  // debug text is null.
+  void draw_shapes(rastel::Framebuffer& framebuffer,
+                   const std::array<const custom_rendering::PlayerShapes*, 2>& players, const CameraUniforms& camera,
+                   float& cursor);
+  void draw_shapes_one_by_one(rastel::Framebuffer& framebuffer, std::uint64_t player,
+                              const custom_rendering::PlayerShapes& shapes, const CameraUniforms& camera,
+                              float& cursor);
   void draw_hud(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
                 const rovanta_abstract_renderer::CameraMode& camera_mode,
                 const rovanta_abstract_renderer::PlayerNames& names);
@@ -67,6 +80,13 @@ class SchematicRenderer final : public rovanta_abstract_renderer::Renderer {
   sphere::SphereRenderer sphere_;
   line::LineRenderer line_;
   custom_rendering::ShapeCache cache_;
+  // The frame's debug spheres and line ends, filled for both players before
+  // the first of their draws, so each is uploaded once a frame.
+  rastel::VertexBuffer<sphere::SphereInstance> sphere_instances_ =
+      rastel::VertexBuffer<sphere::SphereInstance>::new_dynamic(services_.gl, {});
+  rastel::VertexBuffer<line::Vertex> line_ends_ = rastel::VertexBuffer<line::Vertex>::new_dynamic(services_.gl, {});
+  std::array<std::vector<custom_rendering::ShapeBatch>, 2> batches_;
+  bool batch_shapes_ = true;
 };
 
 }  // namespace rovanta_schematic_renderer

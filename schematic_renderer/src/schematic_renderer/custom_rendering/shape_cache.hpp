@@ -20,7 +20,8 @@ class ShapeCache {
   explicit ShapeCache(std::size_t capacity = default_capacity);
 
   // The shapes of the player's text, read now only when not already known.
-  // The reference holds until the next call.
+  // The reference holds until the call after next: the entry just used is
+  // never the one the next call replaces, and entries never move.
   const PlayerShapes& shapes(std::uint64_t player, const std::string& text);
 
   // How many texts were read so far.

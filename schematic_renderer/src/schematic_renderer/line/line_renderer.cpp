@@ -56,11 +56,16 @@ void LineRenderer::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> from
   data.clear();
   data.push_back({from});
   data.push_back({to});
+  draw_segments(framebuffer, buffer_.slice(), *gl_width, color, camera);
+}
+
+void LineRenderer::draw_segments(rastel::Framebuffer& framebuffer, const rastel::VertexBufferSlice<Vertex>& ends,
+                                 float gl_width, color::Color<float> color, const CameraUniforms& camera) const {
   rastel::draw::DrawParameters parameters;
   parameters.depth_func = rastel::draw::DepthFunc::Less;
   parameters.blend_mode = rastel::draw::BlendMode::Alpha;
   parameters.write_depth = true;
-  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::lines(*gl_width), buffer_,
+  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::lines(gl_width), ends,
                      std::make_tuple(std::cref(camera), rastel::uniform::uniform("u_color", color)), parameters);
 }
 

@@ -44,6 +44,12 @@ class LineRenderer {
   void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> from, geom::Vec3<float> to, float width,
             color::Color<float> color, const CameraUniforms& camera);
 
+  // Segments of one colour and one width (as `line_width` gives it) in one
+  // draw: records 0 and 1 are the first segment's ends, 2 and 3 the second's,
+  // and so on. Each segment gives the pixels `draw` would give it.
+  void draw_segments(rastel::Framebuffer& framebuffer, const rastel::VertexBufferSlice<Vertex>& ends, float gl_width,
+                     color::Color<float> color, const CameraUniforms& camera) const;
+
   WidthRange width_range() const { return range_; }
 
  private:

@@ -15,6 +15,17 @@ inline auto vertex_record(rastel::vertex::Tag<SphereVertex>) {
   return rastel::vertex::record<SphereVertex>(rastel::vertex::field("a_pos", &SphereVertex::a_pos));
 }
 
+// Where and how large one of many spheres drawn in one instanced draw is.
+struct SphereInstance {
+  geom::Vec3<float> i_position;
+  float i_radius = 0;
+};
+inline auto vertex_record(rastel::vertex::Tag<SphereInstance>) {
+  using rastel::vertex::field;
+  return rastel::vertex::record<SphereInstance>(field("i_position", &SphereInstance::i_position),
+                                                field("i_radius", &SphereInstance::i_radius));
+}
+
 // 2400 vertices: 20 bands between neighbouring rings, south pole first.
 std::vector<SphereVertex> unit_sphere_mesh();
 

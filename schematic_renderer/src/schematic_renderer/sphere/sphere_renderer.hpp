@@ -10,12 +10,15 @@
 #include "rastel/framebuffer/framebuffer.hpp"
 #include "rastel/program.hpp"
 #include "rastel/vertex/buffer.hpp"
+#include "rastel/vertex/source.hpp"
 
 #include <string_view>
 
 namespace rovanta_schematic_renderer::sphere {
 
 extern const std::string_view program_source;
+// The same sphere with its centre and radius per instance.
+extern const std::string_view instanced_program_source;
 
 // The body's share of an outlined sphere's radius; the rest is the rim.
 inline constexpr float outline_body_scale = 0.9f;
@@ -32,9 +35,16 @@ class SphereRenderer {
   void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> centre, float radius, color::Color<float> color,
             const CameraUniforms& camera, bool outlined) const;
 
+  // Spheres of one colour without outline in one draw, in the order of the
+  // records; each gives the pixels `draw` would give it. The radii must be
+  // drawable.
+  void draw_instances(rastel::Framebuffer& framebuffer, const rastel::VertexBufferSlice<SphereInstance>& instances,
+                      color::Color<float> color, const CameraUniforms& camera) const;
+
  private:
   rastel::VertexBuffer<SphereVertex> mesh_;
   rastel::Program program_;
+  rastel::Program instanced_program_;
 };
 
 }  // namespace rovanta_schematic_renderer::sphere
