@@ -112,7 +112,7 @@ struct Bench {
     register_shader_include(shaders);
     const Gpu gpu{gl(), shaders};
     auto locale = [] { return std::string("en"); };
-    renderer = FancyRenderer::create_with(gpu, rules(), load_assets(), arena::ArenaTexturesProperties::defaults(), locale);
+    renderer = std::make_unique<FancyRenderer>(gpu, rules(), load_assets(), arena::ArenaTexturesProperties::defaults(), locale);
     Assets a = load_assets();
     arena.emplace(arena::Arena::create_with(gpu, rules().arena, std::move(a.arena), arena::ArenaTexturesProperties::defaults()));
     robots.emplace_back(gpu, std::move(a.green_robots), 0u);
@@ -124,9 +124,7 @@ struct Bench {
     flames.emplace(gpu);
     board.emplace(gpu, std::move(a.score_board), ui::embedded_fonts(gpu), locale);
     dynamic_map.emplace(gl());
-    static_map.emplace(gl());
-    static_map->coverage = 300;
-    static_map->warp = false;
+    static_map.emplace(gl(), ShadowMap::side, 300.0f, false);
     static_map->clear();
     environment->draw_shadow(*static_map);
     // A few frames of flames; the robots' hands are known once they are drawn.
@@ -179,7 +177,7 @@ void BM_DynamicShadowPass(benchmark::State& state) {
   run(state, [](Bench& b) {
     const auto u = b.camera.uniforms();
     b.dynamic_map->clear();
-    rastel::Framebuffer target = b.dynamic_map->framebuffer();
+    rastel::Framebuffer& target = b.dynamic_map->framebuffer();
     const auto s = b.dynamic_map->material_uniforms();
     for (auto& team : b.robots) team.draw(target, rules(), b.view, u, true, s);
     b.ball->draw_shadow(target, {0, 4, 2}, 2, u, s);

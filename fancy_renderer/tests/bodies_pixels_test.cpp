@@ -149,14 +149,14 @@ TEST_F(BodyPixels, RobotsBallAndPacksWriteIntoAShadowMap) {
     ShadowMap map(gl(), 128);
     map.clear();
     EXPECT_EQ(filled(map), 0);
-    auto fb = map.framebuffer();
+    auto& fb = map.framebuffer();
     c.draw(fb, map.material_uniforms());
     EXPECT_GT(filled(map), 0);
   }
   // A view with only the other team's robots leaves the map (and the states) alone.
   ShadowMap map(gl(), 128);
   map.clear();
-  auto fb = map.framebuffer();
+  auto& fb = map.framebuffer();
   view.robots = {standing_robot(6, 0, 0.0f)};
   robot::Robots second(gpu(), {solid(red), robot_model("FA")}, 1);
   second.draw(fb, rules, view, camera, true, map.material_uniforms());

@@ -118,7 +118,12 @@ void UI::draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_view
   const auto pixels = framebuffer.get_size();
   const geom::Vec2<float> size{float(pixels.x), float(pixels.y)};
   const std::string locale = locale_();
-  const auto steps = plan({rules.max_tick_count, view, camera_mode, names, locale, running_time_, size});
+  draw(framebuffer, plan({rules.max_tick_count, view, camera_mode, names, locale, running_time_, size}));
+}
+
+void UI::draw(rastel::Framebuffer& framebuffer, const std::vector<Step>& steps) {
+  const auto pixels = framebuffer.get_size();
+  const geom::Vec2<float> size{float(pixels.x), float(pixels.y)};
   for (const Step& step : steps) {
     if (const auto* image = std::get_if<ImageStep>(&step)) {
       draw_image(framebuffer, *image, size);

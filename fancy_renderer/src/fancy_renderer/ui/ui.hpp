@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rovanta_fancy_renderer::ui {
 
@@ -79,6 +80,8 @@ class UI {
   void draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_view::Rules& rules,
             const rovanta_model::render_view::Game& view, const rovanta_abstract_renderer::CameraMode& camera_mode,
             const rovanta_abstract_renderer::PlayerNames& names);
+  // Steps planned for this framebuffer's size.
+  void draw(rastel::Framebuffer& framebuffer, const std::vector<Step>& steps);
 
   float running_time() const { return running_time_; }
 
