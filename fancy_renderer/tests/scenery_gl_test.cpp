@@ -41,7 +41,7 @@ TEST(SkyPixels, EachDirectionShowsItsCellAndMovingTheEyeChangesNothing) {
       rovanta_abstract_renderer::camera::Camera camera;
       camera.position = eye;
       camera.look_at(eye + c.direction);
-      sky.draw(picture.fb(), camera.uniforms());
+      sky.draw(picture.fb(), rovanta_fancy_renderer::camera_uniforms(camera));
       const auto got = picture.read().get_pixel(8, 8);
       const auto expected = c.cell ? cell_colour(c.cell->first, c.cell->second) : color::Color<float>{1, 0, 1, 1};
       EXPECT_TRUE(fancy_test::near(got, expected, 4.0f / 255.0f)) << got.r << " " << got.g << " " << got.b;
@@ -93,8 +93,8 @@ TEST(FramePixels, TheFrameCoversThePicture) {
   camera.position = {-40, 40, 0};
   camera.look_at({0, 0, 0});
   fancy_test::Target picture(128, 64, {1, 0, 1, 1});
-  renderer->draw(picture.fb(), view, {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, camera, 0.5);
-  renderer->draw(picture.fb(), view, {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, camera, 0.5);
+  renderer->draw(picture.fb(), {view, {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, camera, 0.5});
+  renderer->draw(picture.fb(), {view, {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, camera, 0.5});
   const auto pixels = picture.read();
   int clear = 0;
   for (std::size_t y = 0; y < pixels.height; ++y) {

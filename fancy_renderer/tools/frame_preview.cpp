@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
       view.reset_ticks = shot.reset_ticks;
       if (shot.reset_ticks && *shot.reset_ticks >= 0) view.ball.position = {3, 3, 43};
       rastel::draw::clear(target, color::Color<float>{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f);
-      renderer->draw(target, view, {}, shot.mode, {"Green team", "Orange team"}, camera, shot.opacity);
+      renderer->draw(target, {view, {}, shot.mode, {"Green team", "Orange team"}, camera, shot.opacity});
     }
     save(target, out + "/frame_" + shot.name + ".png");
   }

@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
     camera.position = {-40, 40, 0};
     camera.look_at({0, 0, 0});
   }
-  renderer.draw(target.fb(), match_view(), debug_texts(), rovanta_abstract_renderer::camera_mode::Follow{2},
-                {"Alpha", "Beta"}, camera, 0.5);
+  renderer.draw(target.fb(), {match_view(), debug_texts(), rovanta_abstract_renderer::camera_mode::Follow{2},
+                               {"Alpha", "Beta"}, camera, 0.5});
   if (!schematic_headless::write_png(target.fb(), argv[1])) {
     std::fprintf(stderr, "could not write %s\n", argv[1]);
     return 1;

@@ -65,18 +65,17 @@ void FancyRenderer::update(double delta_time) { score_board_.update(delta_time);
 
 std::string FancyRenderer::name() const { return renderer_name(locale_()); }
 
-void FancyRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
-                         const tessaro::CustomTexts& /*custom*/, const rovanta_abstract_renderer::CameraMode& camera_mode,
-                         const rovanta_abstract_renderer::PlayerNames& names,
-                         const rovanta_abstract_renderer::camera::Camera& camera, double outside_wall_opacity) {
+void FancyRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_abstract_renderer::FrameInput& frame) {
+  const auto& view = frame.view;
+  const double outside_wall_opacity = frame.outside_wall_opacity;
   // The flames leave from the hands as the robots were drawn last frame: before posing them anew.
   run_flames(view);
   const auto pixels = framebuffer.get_size();
   const std::string locale = locale_();
-  const FramePlan plan = plan_frame({view, rules_, camera_mode, names, locale, score_board_.running_time(),
+  const FramePlan plan = plan_frame({view, rules_, frame.camera_mode, frame.names, locale, score_board_.running_time(),
                                      {float(pixels.x), float(pixels.y)}, {&robots_[0].states(), &robots_[1].states()},
                                      robot::random_angle});
-  const CameraUniforms u = camera.uniforms();
+  const CameraUniforms u = camera_uniforms(frame.camera);
 
   cast_shadows(plan, u);
   draw_scenery(framebuffer, u);

@@ -55,10 +55,8 @@ class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
   FancyRenderer& operator=(const FancyRenderer&) = delete;
 
   void update(double delta_time) override;
-  void draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
-            const tessaro::CustomTexts& custom, const rovanta_abstract_renderer::CameraMode& camera_mode,
-            const rovanta_abstract_renderer::PlayerNames& names,
-            const rovanta_abstract_renderer::camera::Camera& camera, double outside_wall_opacity) override;
+  // The debug texts are not shown in this view.
+  void draw(rastel::Framebuffer& framebuffer, const rovanta_abstract_renderer::FrameInput& frame) override;
   std::string name() const override;
   std::shared_ptr<vistrel::font::Font> default_font() const override { return font_; }
 

@@ -45,7 +45,7 @@ float pack_angle(const rovanta_model::render_view::Game& view) {
   return static_cast<float>(view.current_tick) / static_cast<float>(view.ticks_per_second) * 0.5f;
 }
 
-FramePlan plan_frame(const FrameInput& input) {
+FramePlan plan_frame(const FramePlanInput& input) {
   const auto& view = input.view;
   FramePlan plan;
   plan.ball = {f32(view.ball.position), static_cast<float>(view.ball.radius)};

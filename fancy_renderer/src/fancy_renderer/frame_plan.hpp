@@ -58,7 +58,7 @@ struct FramePlan {
   std::vector<ui::Step> score_board;
 };
 
-struct FrameInput {
+struct FramePlanInput {
   const rovanta_model::render_view::Game& view;
   const rovanta_model::client_view::Rules& rules;
   const rovanta_abstract_renderer::CameraMode& camera_mode;
@@ -71,7 +71,7 @@ struct FrameInput {
   const std::function<double()>& random_angle;
 };
 
-FramePlan plan_frame(const FrameInput& input);
+FramePlan plan_frame(const FramePlanInput& input);
 
 // The nitro packs' turn about +y: half a radian per second of game time, the
 // same for every pack (0 when the view has no ticks per second).

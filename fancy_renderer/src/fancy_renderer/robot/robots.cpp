@@ -42,9 +42,6 @@ std::array<rastel::VertexBuffer<vistrel::obj::Vertex>, part_count> upload(const 
 
 double random_angle() { return rng::uniform_f64(rng::global_rng(), 0.0, 2.0 * std::numbers::pi); }
 
-Robots::Robots(const std::shared_ptr<vistrel::context::Context>& context, Assets assets, unsigned team)
-    : Robots(Gpu::of(*context), std::move(assets), team) {}
-
 Robots::Robots(const Gpu& gpu, Assets assets, unsigned team)
     : parts_(upload(gpu, assets.model, team)),
       material_(ShadowMaterial::compile(gpu.shaders, robot_shader_source)),

@@ -71,8 +71,6 @@ extern const std::string_view overlay_shader_source;
 
 class UI {
  public:
-  // The embedded faces; the texts follow the context's locale.
-  UI(const std::shared_ptr<vistrel::context::Context>& context, Assets assets);
   // `locale` is asked at every draw: the texts follow a change of language.
   UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> locale);
 
