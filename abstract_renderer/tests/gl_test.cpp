@@ -1,6 +1,6 @@
 // Real pixels through Mesa's software renderer on a headless EGL context: the
 // 2D drawing context, the UI bar and the viewer's frame.
-#include "abstract_renderer/arena_preview_renderer.hpp"
+#include "support/arena_preview_renderer.hpp"
 #include "abstract_renderer/camera/placement.hpp"
 #include "abstract_renderer/draw_2d/draw_2d.hpp"
 #include "abstract_renderer/renderer_app.hpp"
@@ -162,7 +162,7 @@ TEST(ArenaPreviewGl, ShowsTheArenaFromTheDefaultCamera) {
   rastel::draw::clear(fb, Color<float>{0, 0, 0, 1}, 1.0f);
   auto camera = camera::default_camera(rules.arena);
   camera.aspect = 160.0f / 90.0f;
-  preview.draw(fb, testing_support::view(0), {}, camera_mode::Auto{}, {"a", "b"}, camera, 0.5);
+  preview.draw(fb, {testing_support::view(0), {}, camera_mode::Auto{}, {"a", "b"}, camera, 0.5});
   // The camera looks down at the centre of the floor: something lit is there.
   const auto centre = fb.read_color().get_pixel(80, 45);
   EXPECT_GT(centre.r + centre.g + centre.b, 0.3f);

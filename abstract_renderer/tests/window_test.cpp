@@ -2,7 +2,7 @@
 // applications build it: the frame shows the arena preview under the UI bar.
 // Skipped without a display. Set ROVANTA_VIEWER_SCREENSHOT to a PNG path to
 // keep the frame.
-#include "abstract_renderer/arena_preview_renderer.hpp"
+#include "support/arena_preview_renderer.hpp"
 #include "abstract_renderer/renderer_app.hpp"
 #include "support/views.hpp"
 

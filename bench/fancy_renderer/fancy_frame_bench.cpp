@@ -112,7 +112,7 @@ struct Bench {
     register_shader_include(shaders);
     const Gpu gpu{gl(), shaders};
     auto locale = [] { return std::string("en"); };
-    renderer = FancyRenderer::create_with(gpu, rules(), load_assets(), arena::ArenaTexturesProperties::defaults(), locale);
+    renderer = std::make_unique<FancyRenderer>(gpu, rules(), load_assets(), arena::ArenaTexturesProperties::defaults(), locale);
     Assets a = load_assets();
     arena.emplace(arena::Arena::create_with(gpu, rules().arena, std::move(a.arena), arena::ArenaTexturesProperties::defaults()));
     robots.emplace_back(gpu, std::move(a.green_robots), 0u);
@@ -124,13 +124,11 @@ struct Bench {
     flames.emplace(gpu);
     board.emplace(gpu, std::move(a.score_board), ui::embedded_fonts(gpu), locale);
     dynamic_map.emplace(gl());
-    static_map.emplace(gl());
-    static_map->coverage = 300;
-    static_map->warp = false;
+    static_map.emplace(gl(), ShadowMap::side, 300.0f, false);
     static_map->clear();
     environment->draw_shadow(*static_map);
     // A few frames of flames; the robots' hands are known once they are drawn.
-    for (auto& team : robots) team.draw(target, rules(), view_at(290), camera.uniforms(), false);
+    for (auto& team : robots) team.draw(target, rules(), view_at(290), rovanta_fancy_renderer::camera_uniforms(camera), false);
     particles::FlameClock clock;
     Game last = view_at(290);
     for (std::uint64_t t = 291; t <= 300; ++t) {
@@ -166,8 +164,8 @@ void BM_WholeFrame(benchmark::State& state) {
   std::uint64_t tick = 300;
   run(state, [&](Bench& b) {
     b.clear();
-    b.renderer->draw(b.target, view_at(tick++), {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, b.camera,
-                     0.5);
+    b.renderer->draw(b.target, {view_at(tick++), {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, b.camera,
+                     0.5});
   });
 }
 
@@ -177,9 +175,9 @@ void BM_DynamicShadowClear(benchmark::State& state) {
 
 void BM_DynamicShadowPass(benchmark::State& state) {
   run(state, [](Bench& b) {
-    const auto u = b.camera.uniforms();
+    const auto u = rovanta_fancy_renderer::camera_uniforms(b.camera);
     b.dynamic_map->clear();
-    rastel::Framebuffer target = b.dynamic_map->framebuffer();
+    rastel::Framebuffer& target = b.dynamic_map->framebuffer();
     const auto s = b.dynamic_map->material_uniforms();
     for (auto& team : b.robots) team.draw(target, rules(), b.view, u, true, s);
     b.ball->draw_shadow(target, {0, 4, 2}, 2, u, s);
@@ -195,20 +193,20 @@ void BM_StaticShadowPass(benchmark::State& state) {
 }
 
 void BM_Sky(benchmark::State& state) {
-  run(state, [](Bench& b) { b.sky->draw(b.target, b.camera.uniforms()); });
+  run(state, [](Bench& b) { b.sky->draw(b.target, rovanta_fancy_renderer::camera_uniforms(b.camera)); });
 }
 
 void BM_Environment(benchmark::State& state) {
   run(state, [](Bench& b) {
     b.clear();
-    b.environment->draw(b.target, b.camera.uniforms(), *b.static_map);
+    b.environment->draw(b.target, rovanta_fancy_renderer::camera_uniforms(b.camera), *b.static_map);
   });
 }
 
 void BM_ArenaBothPasses(benchmark::State& state) {
   run(state, [](Bench& b) {
     b.clear();
-    const auto u = b.camera.uniforms();
+    const auto u = rovanta_fancy_renderer::camera_uniforms(b.camera);
     b.arena->draw(b.target, u, *b.dynamic_map, std::nullopt, true, 0.5);
     b.arena->draw(b.target, u, *b.dynamic_map, std::nullopt, false, 0.5);
   });
@@ -217,12 +215,12 @@ void BM_ArenaBothPasses(benchmark::State& state) {
 void BM_Robots(benchmark::State& state) {
   run(state, [](Bench& b) {
     b.clear();
-    for (auto& team : b.robots) team.draw(b.target, rules(), b.view, b.camera.uniforms(), false);
+    for (auto& team : b.robots) team.draw(b.target, rules(), b.view, rovanta_fancy_renderer::camera_uniforms(b.camera), false);
   });
 }
 
 void BM_Particles(benchmark::State& state) {
-  run(state, [](Bench& b) { b.flames->draw(b.target, b.camera.uniforms()); });
+  run(state, [](Bench& b) { b.flames->draw(b.target, rovanta_fancy_renderer::camera_uniforms(b.camera)); });
 }
 
 void BM_ScoreBoard(benchmark::State& state) {

@@ -93,8 +93,8 @@ struct Bench {
 
   void frame(const tessaro::CustomTexts& custom) {
     target.clear();
-    renderer.draw(target.fb(), view, custom, rovanta_abstract_renderer::camera_mode::Follow{1}, {"Alpha", "Beta"},
-                  camera, 0.5);
+    renderer.draw(target.fb(), {view, custom, rovanta_abstract_renderer::camera_mode::Follow{1}, {"Alpha", "Beta"},
+                                 camera, 0.5});
     // Reading one pixel waits until the frame is drawn.
     std::array<std::uint8_t, 4> pixel{};
     target.fb().fbo().bind();

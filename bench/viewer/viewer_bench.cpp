@@ -2,7 +2,7 @@
 // ball): the time of one frame (update and draw at 1280 x 720 on Mesa's
 // software renderer, with the preview renderer and the UI), the time to store
 // the match, and the memory the stored views take.
-#include "abstract_renderer/arena_preview_renderer.hpp"
+#include "support/arena_preview_renderer.hpp"
 #include "abstract_renderer/renderer_app.hpp"
 #include "model/game.hpp"
 #include "rastel/draw/draw.hpp"

@@ -55,7 +55,7 @@ class ArenaGl : public ::testing::Test {
     rovanta_abstract_renderer::camera::Camera camera;
     camera.position = eye;
     camera.look_at(target);
-    const auto uniforms = camera.uniforms();
+    const auto uniforms = rovanta_fancy_renderer::camera_uniforms(camera);
     arena_.draw(picture.fb(), uniforms, shadow_map_, flash, true, 0.5);
     if (outside_opacity) arena_.draw(picture.fb(), uniforms, shadow_map_, flash, false, *outside_opacity);
     return picture.read().get_pixel(16, 16);

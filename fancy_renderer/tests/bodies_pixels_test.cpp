@@ -97,7 +97,7 @@ TEST_F(BodyPixels, RobotOfTheDrawersTeamStandsOnTheFloorAndRecordsItsHands) {
 
   const auto camera = camera_at({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 6.0f);
   Target target(64, 64);
-  green.draw(target.fb(), rules, view, camera.uniforms(), false);
+  green.draw(target.fb(), rules, view, rovanta_fancy_renderer::camera_uniforms(camera), false);
   const auto pixels = target.read();
   // The body's centre at height 1.1 is at the middle of the picture; lit by the ambient
   // term and a little diffuse light, never brighter than the texture.
@@ -126,7 +126,7 @@ TEST_F(BodyPixels, RobotsBallAndPacksWriteIntoAShadowMap) {
   rovanta_model::render_view::Game view;
   view.ticks_per_second = 60;
   view.robots = {standing_robot(5, 1, 0.0f)};
-  const auto camera = camera_at({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 1.0f}, 10.0f).uniforms();
+  const auto camera = rovanta_fancy_renderer::camera_uniforms(camera_at({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 1.0f}, 10.0f));
 
   const auto filled = [&](const ShadowMap& map) {
     const auto data = rastel::Framebuffer::new_color(gl(), map.texture()).read_color();
@@ -149,14 +149,14 @@ TEST_F(BodyPixels, RobotsBallAndPacksWriteIntoAShadowMap) {
     ShadowMap map(gl(), 128);
     map.clear();
     EXPECT_EQ(filled(map), 0);
-    auto fb = map.framebuffer();
+    auto& fb = map.framebuffer();
     c.draw(fb, map.material_uniforms());
     EXPECT_GT(filled(map), 0);
   }
   // A view with only the other team's robots leaves the map (and the states) alone.
   ShadowMap map(gl(), 128);
   map.clear();
-  auto fb = map.framebuffer();
+  auto& fb = map.framebuffer();
   view.robots = {standing_robot(6, 0, 0.0f)};
   robot::Robots second(gpu(), {solid(red), robot_model("FA")}, 1);
   second.draw(fb, rules, view, camera, true, map.material_uniforms());
@@ -169,7 +169,7 @@ TEST_F(BodyPixels, BallLightsAsASphereWhateverItsFileNormalsWhilePacksUseThem) {
   nitro_pack::NitroPack pack(gpu(), {octahedron, solid(red)});
   // Seen from where the light comes from, a sphere's middle is fully lit; the
   // pack's file normals (all down) leave it at the ambient 0.4.
-  const auto camera = camera_at({0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, -2.0f}, 8.0f).uniforms();
+  const auto camera = rovanta_fancy_renderer::camera_uniforms(camera_at({0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, -2.0f}, 8.0f));
   Target lit(64, 64), ambient(64, 64);
   ball.draw(lit.fb(), {0.0f, 1.0f, 0.0f}, 1.5f, {0.0f, 0.0f, 0.0f, 1.0f}, camera);
   pack.draw(ambient.fb(), {0.0f, 1.0f, 0.0f}, 1.5f, 0.0f, camera);

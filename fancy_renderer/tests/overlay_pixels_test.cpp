@@ -127,7 +127,7 @@ TEST(EffectPixels, RingLiesOnTheFloorAndGlowFadesFromItsCentre) {
   vistrel::shader_lib::ShaderLib shaders(gl());
   under_circle::UnderCircle rings({gl(), shaders});
   light_particle::LightParticle glow({gl(), shaders});
-  const auto camera = looking_down(10.0f).uniforms();
+  const auto camera = rovanta_fancy_renderer::camera_uniforms(looking_down(10.0f));
 
   // A body high in the air still gets its ring at height 0.1: 9.9 below the camera,
   // where a world unit is 200 / (2 * 9.9 * tan 30 degrees) = 17.5 pixels.
@@ -151,7 +151,7 @@ TEST(EffectPixels, FlameAndBurstSquaresAtTheirPositionsInTheirColours) {
   vistrel::shader_lib::ShaderLib shaders(gl());
   particles::Particles flames({gl(), shaders});
   hits::Hits bursts({gl(), shaders});
-  const auto camera = looking_down(2.0f).uniforms();
+  const auto camera = rovanta_fancy_renderer::camera_uniforms(looking_down(2.0f));
 
   Target flame(200, 200);
   flames.spawn({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0);

@@ -41,7 +41,7 @@ TEST(SkyPixels, EachDirectionShowsItsCellAndMovingTheEyeChangesNothing) {
       rovanta_abstract_renderer::camera::Camera camera;
       camera.position = eye;
       camera.look_at(eye + c.direction);
-      sky.draw(picture.fb(), camera.uniforms());
+      sky.draw(picture.fb(), rovanta_fancy_renderer::camera_uniforms(camera));
       const auto got = picture.read().get_pixel(8, 8);
       const auto expected = c.cell ? cell_colour(c.cell->first, c.cell->second) : color::Color<float>{1, 0, 1, 1};
       EXPECT_TRUE(fancy_test::near(got, expected, 4.0f / 255.0f)) << got.r << " " << got.g << " " << got.b;
@@ -67,7 +67,7 @@ TEST(BannerPixels, GoalTextIsDrawnInBothLanguages) {
   }
 }
 
-TEST(FramePixels, FirstDrawBuildsTheStaticMapAndTheFrameCoversThePicture) {
+TEST(FramePixels, TheFrameCoversThePicture) {
   auto shaders = fancy_test::shader_lib();
   vistrel::asset::FileSystemAssetManager manager(gl());
   auto future = Assets::load_from(manager, std::string(ROVANTA_STATIC_DIR) + "/.");
@@ -77,10 +77,10 @@ TEST(FramePixels, FirstDrawBuildsTheStaticMapAndTheFrameCoversThePicture) {
   rovanta_model::client_view::Rules rules;
   rules.arena = {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1};
   rules.max_tick_count = 18000;
-  auto renderer = FancyRenderer::create_with({gl(), shaders}, rules, std::move(*assets),
-                                             arena::ArenaTexturesProperties::defaults(), [] { return std::string("ru"); });
+  auto renderer = std::make_unique<FancyRenderer>(Gpu{gl(), shaders}, rules, std::move(*assets),
+                                                  arena::ArenaTexturesProperties::defaults(),
+                                                  [] { return std::string("ru"); });
   EXPECT_EQ(renderer->name(), "полноценная");
-  EXPECT_FALSE(renderer->has_static_shadow_map());
 
   rovanta_model::render_view::Game view;
   view.ticks_per_second = 60;
@@ -93,10 +93,8 @@ TEST(FramePixels, FirstDrawBuildsTheStaticMapAndTheFrameCoversThePicture) {
   camera.position = {-40, 40, 0};
   camera.look_at({0, 0, 0});
   fancy_test::Target picture(128, 64, {1, 0, 1, 1});
-  renderer->draw(picture.fb(), view, {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, camera, 0.5);
-  EXPECT_TRUE(renderer->has_static_shadow_map());
-  renderer->draw(picture.fb(), view, {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, camera, 0.5);
-  EXPECT_TRUE(renderer->has_static_shadow_map());
+  renderer->draw(picture.fb(), {view, {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, camera, 0.5});
+  renderer->draw(picture.fb(), {view, {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, camera, 0.5});
   const auto pixels = picture.read();
   int clear = 0;
   for (std::size_t y = 0; y < pixels.height; ++y) {

@@ -78,7 +78,7 @@ class ShadowPixels : public ::testing::Test {
 
   void draw_occluder(ShadowMap& map, const std::vector<Vertex>& geometry, geom::Vec2<float> center) {
     auto buffer = rastel::VertexBuffer<Vertex>::new_static(gl(), geometry);
-    rastel::Framebuffer target = map.framebuffer();
+    rastel::Framebuffer& target = map.framebuffer();
     rastel::draw::DrawParameters parameters;
     parameters.depth_func = rastel::draw::DepthFunc::Greater;
     rastel::draw::draw(target, material_.shadow_program, rastel::draw::DrawMode::triangles(), buffer,

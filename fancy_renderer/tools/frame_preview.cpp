@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
   rovanta_model::client_view::Rules rules;
   rules.arena = {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1};
   rules.max_tick_count = 18000;
-  auto renderer = FancyRenderer::create_with({gl(), shaders}, rules, std::move(*assets),
-                                             arena::ArenaTexturesProperties::defaults(), [] { return std::string("en"); });
+  auto renderer = std::make_unique<FancyRenderer>(Gpu{gl(), shaders}, rules, std::move(*assets),
+                                                  arena::ArenaTexturesProperties::defaults(),
+                                                  [] { return std::string("en"); });
 
   rastel::Texture2d colour = rastel::Texture2d::new_uninitialized(gl(), {1280, 720});
   rastel::Renderbuffer depth = rastel::Renderbuffer::new_depth(gl(), {1280, 720});
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
       view.reset_ticks = shot.reset_ticks;
       if (shot.reset_ticks && *shot.reset_ticks >= 0) view.ball.position = {3, 3, 43};
       rastel::draw::clear(target, color::Color<float>{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f);
-      renderer->draw(target, view, {}, shot.mode, {"Green team", "Orange team"}, camera, shot.opacity);
+      renderer->draw(target, {view, {}, shot.mode, {"Green team", "Orange team"}, camera, shot.opacity});
     }
     save(target, out + "/frame_" + shot.name + ".png");
   }

@@ -153,7 +153,7 @@ struct Scene {
     };
     particles::run_frame(flames, clock, view, last ? &*last : nullptr, hands);
     last = view;
-    const auto u = camera.uniforms();
+    const auto u = rovanta_fancy_renderer::camera_uniforms(camera);
     rovanta_model::client_view::Rules rules;
     rules.arena = rovanta_model::client_view::default_arena();
     rules.max_tick_count = 18000;

@@ -98,7 +98,7 @@ TEST_F(SchematicPixels, ArenaFromAboveIsAStripedFloorRedOnThePlusZHalf) {
   const Camera camera = from_above();
   for (const double opacity : {0.0, 1.0}) {
     target.clear();
-    renderer.draw(target.fb(), empty_view(), {}, camera_mode::Free{}, names, camera, opacity);
+    renderer.draw(target.fb(), {empty_view(), {}, camera_mode::Free{}, names, camera, opacity});
     const auto data = target.fb().read_color();
     if (opacity == 0.0) {
       // A square is dark when exactly one of x and z lies in a band around a multiple of 20.
@@ -137,7 +137,7 @@ TEST_F(SchematicPixels, AStrategysSphereIsMirroredForTheSecondPlayer) {
   for (const Case c : {Case{0, 10}, Case{1, -10}}) {
     SCOPED_TRACE(c.player);
     target.clear();
-    renderer.draw(target.fb(), empty_view(), {{c.player, text}}, camera_mode::Free{}, names, camera, 0.0);
+    renderer.draw(target.fb(), {empty_view(), {{c.player, text}}, camera_mode::Free{}, names, camera, 0.0});
     const auto data = target.fb().read_color();
     // Lit from straight above: light factor 0.2 + 0.8 (3/sqrt(14) / 2 + 1/2), no outline.
     const float light = (3.0f / std::sqrt(14.0f) * 0.5f + 0.5f) * 0.8f + 0.2f;
@@ -172,7 +172,7 @@ TEST_F(SchematicPixels, PanelsStackPlayerZeroGreenAboveUnreadableTextRawInRed) {
   };
   // A camera underground, looking away: only the panels and the HUD show.
   const Camera camera = camera_at({0, -500, 0}, -std::numbers::pi_v<float> / 2, 640.0f / 480.0f);
-  renderer.draw(target.fb(), empty_view(), custom, camera_mode::Free{}, names, camera, 0.5);
+  renderer.draw(target.fb(), {empty_view(), custom, camera_mode::Free{}, names, camera, 0.5});
   const auto data = target.fb().read_color();
   const Colour half_green{0, 0.5f, 0, 1}, half_red{0.5f, 0, 0, 1};
   // The cursor starts 100 pixels below the top and moves 16 per line.
@@ -186,7 +186,7 @@ TEST_F(SchematicPixels, PanelsStackPlayerZeroGreenAboveUnreadableTextRawInRed) {
 
   // A paused viewer shows the same stored view frame after frame: each text is read once.
   for (int frame = 0; frame < 50; ++frame) {
-    renderer.draw(target.fb(), empty_view(), custom, camera_mode::Free{}, names, camera, 0.5);
+    renderer.draw(target.fb(), {empty_view(), custom, camera_mode::Free{}, names, camera, 0.5});
   }
   EXPECT_EQ(renderer.shape_cache().reads(), 2u);
 }
@@ -222,7 +222,7 @@ TEST_F(SchematicPixels, HudTextsInBothLanguages) {
     headless.locale = c.locale;
     EXPECT_EQ(renderer.name(), c.name);
     target.clear({0.5f, 0.5f, 0.5f, 1});
-    renderer.draw(target.fb(), view, {}, camera_mode::Free{}, names, camera, 0.5);
+    renderer.draw(target.fb(), {view, {}, camera_mode::Free{}, names, camera, 0.5});
     const auto data = target.fb().read_color();
     auto& font = *renderer.default_font();
     // The title, white, centred on the top edge, as wide as the font measures it.
@@ -260,7 +260,7 @@ TEST_F(SchematicPixels, WidthsAndRadiiGLCannotTakeDrawNothingAndRaiseNoError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     target.clear();
-    renderer.draw(target.fb(), empty_view(), {{0, c.text}}, camera_mode::Free{}, names, camera, 0.0);
+    renderer.draw(target.fb(), {empty_view(), {{0, c.text}}, camera_mode::Free{}, names, camera, 0.0});
     EXPECT_EQ(raw.get_error(), static_cast<GLenum>(GL_NO_ERROR));
     const auto p = target.fb().read_color().get_pixel(100, 100);
     EXPECT_EQ(p.r > 0.9f && p.g > 0.9f && p.b < 0.1f, c.draws);
@@ -308,8 +308,8 @@ TEST_F(SchematicPixels, ShapesGatheredIntoFewDrawsGiveThePixelsOfDrawingThemOneB
     for (const int way : {0, 1, 2}) {
       renderer.set_shape_batching(way == 2);
       target.clear();
-      renderer.draw(target.fb(), empty_view(), way == 0 ? tessaro::CustomTexts{} : custom, camera_mode::Free{},
-                    names, camera, 0.5);
+      renderer.draw(target.fb(),
+                    {empty_view(), way == 0 ? tessaro::CustomTexts{} : custom, camera_mode::Free{}, names, camera, 0.5});
       frames.push_back(target.fb().read_color());
     }
     const auto differing = [&](const rastel::framebuffer::ColorData& a, const rastel::framebuffer::ColorData& b) {

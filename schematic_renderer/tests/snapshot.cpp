@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
   }
   const tessaro::CustomTexts custom =
       many ? tessaro::CustomTexts{{0, many_shapes(0)}, {1, many_shapes(1)}} : debug_texts();
-  renderer.draw(target.fb(), match_view(), custom, rovanta_abstract_renderer::camera_mode::Follow{2},
-                {"Alpha", "Beta"}, camera, 0.5);
+  renderer.draw(target.fb(), {match_view(), custom, rovanta_abstract_renderer::camera_mode::Follow{2},
+                               {"Alpha", "Beta"}, camera, 0.5});
   if (!schematic_headless::write_png(target.fb(), argv[1])) {
     std::fprintf(stderr, "could not write %s\n", argv[1]);
     return 1;

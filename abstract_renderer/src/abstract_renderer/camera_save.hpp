@@ -54,7 +54,4 @@ class CameraSaveFile {
   std::optional<std::string> last_failure_;
 };
 
-// Creates the file anew through a temporary beside it; the error is the log line.
-std::expected<void, std::string> replace_file(const std::string& path, std::string_view content);
-
 }  // namespace rovanta_abstract_renderer

@@ -42,7 +42,4 @@ class EngineHost final : public Host {
   std::shared_ptr<vistrel::context::Context> context_;
 };
 
-// A text is Russian exactly when the locale code is "ru".
-inline bool is_russian(const std::string& locale) { return locale == "ru"; }
-
 }  // namespace rovanta_abstract_renderer

@@ -17,16 +17,24 @@ namespace rovanta_abstract_renderer {
 // The two players' display names, player 0 first.
 using PlayerNames = std::array<std::string, 2>;
 
+// What the viewer hands the current renderer every frame. `custom` holds the
+// players' debug texts stored with `view` (empty for countdown frames and
+// replays); `camera` is already placed for this frame.
+struct FrameInput {
+  const rovanta_model::render_view::Game& view;
+  const tessaro::CustomTexts& custom;
+  const CameraMode& camera_mode;
+  const PlayerNames& names;
+  const camera::Camera& camera;
+  double outside_wall_opacity;
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
   // Once per frame while playback runs; views drawn in game time keep the default.
   virtual void update(double /*delta_time*/) {}
-  // `custom` holds the players' debug texts stored with `view` (empty for
-  // countdown frames and replays); `camera` is already placed for this frame.
-  virtual void draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
-                    const tessaro::CustomTexts& custom, const CameraMode& camera_mode, const PlayerNames& names,
-                    const camera::Camera& camera, double outside_wall_opacity) = 0;
+  virtual void draw(rastel::Framebuffer& framebuffer, const FrameInput& frame) = 0;
   // Shown on the UI's view switch.
   virtual std::string name() const = 0;
   // The UI and the hovered-tick label are drawn with it.

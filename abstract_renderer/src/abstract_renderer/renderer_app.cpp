@@ -160,8 +160,8 @@ void RendererApp::draw(rastel::Framebuffer& framebuffer) {
   const StoredView& shown = views_[views_.shown_index(tick_)];
   camera::place(camera_.camera(), camera_mode_, shown.view, rules_.arena, look_at_ball_);
   if (renderer) {
-    renderer->draw(framebuffer, shown.view, shown.custom, camera_mode_, names_, camera_.camera(),
-                   settings_->outside_wall_opacity);
+    renderer->draw(framebuffer, {shown.view, shown.custom, camera_mode_, names_, camera_.camera(),
+                                 settings_->outside_wall_opacity});
   }
   ui_->set_time(timeline_fraction(tick_, views_.size()));
   painter_->begin(framebuffer, font.get());

@@ -9,13 +9,12 @@ class FakeRenderer final : public Renderer {
   explicit FakeRenderer(std::string name, std::shared_ptr<vistrel::font::Font> font = nullptr)
       : name_(std::move(name)), font_(std::move(font)) {}
   void update(double) override { ++updates; }
-  void draw(rastel::Framebuffer&, const rovanta_model::render_view::Game& view, const tessaro::CustomTexts&,
-            const CameraMode& mode, const PlayerNames&, const camera::Camera& camera, double opacity) override {
+  void draw(rastel::Framebuffer&, const FrameInput& frame) override {
     ++draws;
-    last_tick = view.current_tick;
-    last_mode = mode;
-    last_camera = camera;
-    last_opacity = opacity;
+    last_tick = frame.view.current_tick;
+    last_mode = frame.camera_mode;
+    last_camera = frame.camera;
+    last_opacity = frame.outside_wall_opacity;
   }
   std::string name() const override { return name_; }
   std::shared_ptr<vistrel::font::Font> default_font() const override { return font_; }

@@ -2,9 +2,6 @@
 
 namespace rovanta_fancy_renderer::ball {
 
-Ball::Ball(const std::shared_ptr<vistrel::context::Context>& context, Assets assets)
-    : Ball(Gpu::of(*context), std::move(assets)) {}
-
 Ball::Ball(const Gpu& gpu, Assets assets)
     : model_(gpu, assets.model, Normals::Sphere, "ball", std::move(assets.texture)) {}
 

@@ -23,7 +23,6 @@ inline auto asset_record(vistrel::asset::Tag<Assets>) {
 
 class Ball {
  public:
-  Ball(const std::shared_ptr<vistrel::context::Context>& context, Assets assets);
   Ball(const Gpu& gpu, Assets assets);
 
   void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius,

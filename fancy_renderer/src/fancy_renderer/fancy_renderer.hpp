@@ -7,6 +7,7 @@
 #include "fancy_renderer/ball.hpp"
 #include "fancy_renderer/environment/environment.hpp"
 #include "fancy_renderer/flames.hpp"
+#include "fancy_renderer/frame_plan.hpp"
 #include "fancy_renderer/goal_shield.hpp"
 #include "fancy_renderer/gpu.hpp"
 #include "fancy_renderer/hits/hits.hpp"
@@ -38,59 +39,62 @@ namespace rovanta_fancy_renderer {
 // "полноценная" for the locale "ru", otherwise "fancy".
 std::string renderer_name(std::string_view locale);
 
-// The nitro packs' turn about +y: half a radian per second of game time, the
-// same for every pack (0 when the view has no ticks per second).
-float pack_angle(const rovanta_model::render_view::Game& view);
-
 class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
  public:
-  // Registers the shader include, loads the view's font and builds every
-  // drawer from the consumed assets; reads "textures.json" from the working
-  // folder. Any failure ends the program.
+  // Registers the shader include, reads "textures.json" from the working
+  // folder and builds the view over the engine context. Any failure ends the
+  // program.
   static std::unique_ptr<FancyRenderer> create(const std::shared_ptr<vistrel::context::Context>& context,
                                                const rovanta_model::client_view::Rules& rules, Assets assets);
-  // The same over any GL context: the include must already be registered in
-  // `gpu.shaders`; the texts take `locale`.
-  static std::unique_ptr<FancyRenderer> create_with(const Gpu& gpu, const rovanta_model::client_view::Rules& rules,
-                                                    Assets assets, const arena::ArenaTexturesProperties& scales,
-                                                    std::function<std::string()> locale);
+  // Over any GL context: the include must already be registered in
+  // `gpu.shaders`; the texts take `locale`. Loads the view's font, builds every
+  // drawer from the consumed assets and fills the static shadow map.
+  FancyRenderer(const Gpu& gpu, const rovanta_model::client_view::Rules& rules, Assets assets,
+                const arena::ArenaTexturesProperties& scales, std::function<std::string()> locale);
+  FancyRenderer(const FancyRenderer&) = delete;
+  FancyRenderer& operator=(const FancyRenderer&) = delete;
 
   void update(double delta_time) override;
-  void draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
-            const tessaro::CustomTexts& custom, const rovanta_abstract_renderer::CameraMode& camera_mode,
-            const rovanta_abstract_renderer::PlayerNames& names,
-            const rovanta_abstract_renderer::camera::Camera& camera, double outside_wall_opacity) override;
+  // The debug texts are not shown in this view.
+  void draw(rastel::Framebuffer& framebuffer, const rovanta_abstract_renderer::FrameInput& frame) override;
   std::string name() const override;
   std::shared_ptr<vistrel::font::Font> default_font() const override { return font_; }
 
-  const arena::Arena& arena() const { return *arena_; }
-  bool has_static_shadow_map() const { return static_shadow_map_.has_value(); }
-  const particles::Particles& particles() const { return *particles_; }
+  const arena::Arena& arena() const { return arena_; }
+  const particles::Particles& particles() const { return particles_; }
 
  private:
-  FancyRenderer() = default;
+  // The passes of a frame, in drawing order.
+  void run_flames(const rovanta_model::render_view::Game& view);
+  void cast_shadows(const FramePlan& plan, const CameraUniforms& camera);
+  void draw_scenery(rastel::Framebuffer& framebuffer, const CameraUniforms& camera);
+  void draw_bodies(rastel::Framebuffer& framebuffer, const FramePlan& plan, const CameraUniforms& camera);
+  void draw_arena(rastel::Framebuffer& framebuffer, const FramePlan& plan, const CameraUniforms& camera, bool inside,
+                  double outside_wall_opacity);
+  void draw_effects(rastel::Framebuffer& framebuffer, const FramePlan& plan,
+                    const rovanta_model::render_view::Game& view, const CameraUniforms& camera);
+  void draw_overlay(rastel::Framebuffer& framebuffer, const FramePlan& plan);
 
-  std::shared_ptr<vistrel::context::Context> context_;
-  rastel::SharedContext gl_;
+  std::shared_ptr<vistrel::context::Context> context_;  // kept alive while the view is; absent in tests
   std::function<std::string()> locale_;
   rovanta_model::client_view::Rules rules_;
   std::shared_ptr<vistrel::font::Font> font_;
-  std::optional<arena::Arena> arena_;
-  std::optional<skybox::Skybox> sky_;
-  std::vector<robot::Robots> robots_;
-  std::optional<particles::Particles> particles_;
-  std::optional<hits::Hits> hits_;
+  arena::Arena arena_;
+  std::array<robot::Robots, 2> robots_;
+  particles::Particles particles_;
+  under_circle::UnderCircle under_circle_;
+  hits::Hits hits_;
+  light_particle::LightParticle glow_;
+  skybox::Skybox sky_;
+  environment::Environment environment_;
+  ShadowMap dynamic_shadow_map_;
+  ShadowMap static_shadow_map_;
+  goal_shield::GoalShield goal_shield_;
+  ball::Ball ball_;
+  nitro_pack::NitroPack nitro_pack_;
+  ui::UI score_board_;
   particles::FlameClock flame_clock_;
-  std::optional<environment::Environment> environment_;
-  std::optional<ShadowMap> dynamic_shadow_map_;
-  std::optional<ShadowMap> static_shadow_map_;
-  std::optional<under_circle::UnderCircle> under_circle_;
-  std::optional<goal_shield::GoalShield> goal_shield_;
-  std::optional<light_particle::LightParticle> glow_;
-  std::optional<ball::Ball> ball_;
-  std::optional<nitro_pack::NitroPack> nitro_pack_;
   std::optional<rovanta_model::render_view::Game> last_view_;
-  std::optional<ui::UI> score_board_;
 };
 
 }  // namespace rovanta_fancy_renderer

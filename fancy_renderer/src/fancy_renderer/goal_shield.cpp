@@ -1,5 +1,7 @@
 #include "fancy_renderer/goal_shield.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "fancy_renderer/colors.hpp"
 #include "fancy_renderer/shadow/shadow_material.hpp"
 
@@ -56,7 +58,7 @@ std::optional<ShieldPlacement> shield_placement(const rovanta_model::render_view
 GoalShield::GoalShield(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, vistrel::font::Font& font,
                        std::string_view locale)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, {{{-1, -1}}, {{1, -1}}, {{1, 1}}, {{-1, 1}}})),
-      program_(compile_or_die(gpu.shaders, shield_shader_source)),
+      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, shield_shader_source, "goal shield")),
       banner_(rastel::Texture2d::new_with(gpu.gl, {banner_width, banner_height},
                                           [](geom::Vec2<std::uint64_t> p) {
                                             // Half a step up, so the texture's rounding down keeps the byte.

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace rovanta_fancy_renderer {
@@ -22,8 +23,13 @@ struct Gpu {
   static Gpu of(vistrel::context::Context& context) { return {context.rastel_context(), context.shader_lib()}; }
 };
 
-// The camera's uniform set as every draw of the scene receives it.
-using CameraUniforms = decltype(std::declval<const rovanta_abstract_renderer::camera::Camera&>().uniforms());
+// The camera's uniform set as every draw of the scene receives it, with the
+// centre of the dynamic shadow map, which follows the camera: its x and z.
+inline auto camera_uniforms(const rovanta_abstract_renderer::camera::Camera& camera) {
+  return std::tuple_cat(camera.uniforms(), std::make_tuple(rastel::uniform::uniform(
+                                               "u_shadowmap_center", geom::Vec2<float>{camera.position.x, camera.position.z})));
+}
+using CameraUniforms = decltype(camera_uniforms(std::declval<const rovanta_abstract_renderer::camera::Camera&>()));
 // What an object drawn into a shadow map receives from the map.
 using ShadowUniforms = decltype(std::declval<const ShadowMap&>().material_uniforms());
 

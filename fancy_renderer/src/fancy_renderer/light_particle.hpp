@@ -12,7 +12,6 @@ extern const std::string_view glow_shader_source;
 
 class LightParticle : public quad_marker::QuadMarker {
  public:
-  explicit LightParticle(const std::shared_ptr<vistrel::context::Context>& context) : LightParticle(Gpu::of(*context)) {}
   explicit LightParticle(const Gpu& gpu) : QuadMarker(gpu, glow_shader_source) {}
 };
 

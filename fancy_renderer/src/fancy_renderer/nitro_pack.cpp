@@ -2,9 +2,6 @@
 
 namespace rovanta_fancy_renderer::nitro_pack {
 
-NitroPack::NitroPack(const std::shared_ptr<vistrel::context::Context>& context, Assets assets)
-    : NitroPack(Gpu::of(*context), std::move(assets)) {}
-
 NitroPack::NitroPack(const Gpu& gpu, Assets assets)
     : model_(gpu, assets.model, Normals::FromFile, "nitro pack", std::move(assets.texture)) {}
 

@@ -22,7 +22,6 @@ inline auto asset_record(vistrel::asset::Tag<Assets>) {
 
 class NitroPack {
  public:
-  NitroPack(const std::shared_ptr<vistrel::context::Context>& context, Assets assets);
   NitroPack(const Gpu& gpu, Assets assets);
 
   // `angle`: the turn about +y in radians, the same for every pack of a frame.

@@ -1,5 +1,7 @@
 #include "fancy_renderer/particles.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "fancy_renderer/shadow/shadow_material.hpp"
 
 #include "rastel/draw/draw.hpp"
@@ -44,12 +46,10 @@ void main() {
 #endif
 )glsl";
 
-Particles::Particles(const std::shared_ptr<vistrel::context::Context>& context) : Particles(Gpu::of(*context)) {}
-
 Particles::Particles(const Gpu& gpu)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
       instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
-      program_(compile_or_die(gpu.shaders, particle_shader_source)) {}
+      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, particle_shader_source, "flame")) {}
 
 void Particles::spawn(geom::Vec3<float> position, geom::Vec3<float> velocity, std::uint64_t player_index) {
   particles::spawn(instances_.data_mut(), position, velocity, player_index);

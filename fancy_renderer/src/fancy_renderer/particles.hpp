@@ -19,7 +19,6 @@ extern const std::string_view particle_shader_source;
 
 class Particles {
  public:
-  explicit Particles(const std::shared_ptr<vistrel::context::Context>& context);
   explicit Particles(const Gpu& gpu);
 
   void spawn(geom::Vec3<float> position, geom::Vec3<float> velocity, std::uint64_t player_index);

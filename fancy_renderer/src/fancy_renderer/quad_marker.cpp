@@ -1,5 +1,7 @@
 #include "fancy_renderer/quad_marker.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "fancy_renderer/shadow/shadow_material.hpp"
 
 #include "rastel/draw/draw.hpp"
@@ -8,7 +10,7 @@ namespace rovanta_fancy_renderer::quad_marker {
 
 QuadMarker::QuadMarker(const Gpu& gpu, std::string_view shader_source)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
-      program_(compile_or_die(gpu.shaders, shader_source)) {}
+      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, shader_source, "marker")) {}
 
 void QuadMarker::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,
                       color::Color<float> color, const CameraUniforms& camera) {

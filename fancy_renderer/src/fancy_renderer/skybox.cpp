@@ -1,5 +1,7 @@
 #include "fancy_renderer/skybox.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "fancy_renderer/shadow/shadow_material.hpp"
 
 #include "rastel/draw/draw.hpp"
@@ -55,7 +57,7 @@ Skybox::Skybox(const Gpu& gpu, Assets assets)
         const auto mesh = sky_mesh();
         return std::vector<Vertex>(mesh.begin(), mesh.end());
       }())),
-      program_(compile_or_die(gpu.shaders, sky_shader_source)),
+      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, sky_shader_source, "sky")),
       texture_(std::move(assets.texture)) {}
 
 void Skybox::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera) const {

@@ -12,7 +12,6 @@ extern const std::string_view ring_shader_source;
 
 class UnderCircle : public quad_marker::QuadMarker {
  public:
-  explicit UnderCircle(const std::shared_ptr<vistrel::context::Context>& context) : UnderCircle(Gpu::of(*context)) {}
   explicit UnderCircle(const Gpu& gpu) : QuadMarker(gpu, ring_shader_source) {}
 };
 

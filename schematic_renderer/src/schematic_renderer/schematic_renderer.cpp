@@ -57,11 +57,8 @@ SchematicRenderer::SchematicRenderer(Services services, const rovanta_model::cli
 
 std::string SchematicRenderer::name() const { return hud::view_name(services_.locale()); }
 
-void SchematicRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
-                             const tessaro::CustomTexts& custom,
-                             const rovanta_abstract_renderer::CameraMode& camera_mode,
-                             const rovanta_abstract_renderer::PlayerNames& names,
-                             const rovanta_abstract_renderer::camera::Camera& camera, double outside_wall_opacity) {
+void SchematicRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_abstract_renderer::FrameInput& frame) {
+  const auto& [view, custom, camera_mode, names, camera, outside_wall_opacity] = frame;
   const CameraUniforms uniforms = camera.uniforms();
   arena_.draw(framebuffer, uniforms, true, outside_wall_opacity);
   for (const BodySphere& body : body_spheres(view)) {

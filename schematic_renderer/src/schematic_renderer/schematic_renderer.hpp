@@ -36,10 +36,7 @@ class SchematicRenderer final : public rovanta_abstract_renderer::Renderer {
   // The same from the parts alone (headless tests and benchmarks).
   SchematicRenderer(Services services, const rovanta_model::client_view::Arena& arena);
 
-  void draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
-            const tessaro::CustomTexts& custom, const rovanta_abstract_renderer::CameraMode& camera_mode,
-            const rovanta_abstract_renderer::PlayerNames& names,
-            const rovanta_abstract_renderer::camera::Camera& camera, double outside_wall_opacity) override;
+  void draw(rastel::Framebuffer& framebuffer, const rovanta_abstract_renderer::FrameInput& frame) override;
   std::string name() const override;
   std::shared_ptr<vistrel::font::Font> default_font() const override { return services_.font; }
 

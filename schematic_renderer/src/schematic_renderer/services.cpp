@@ -1,5 +1,7 @@
 #include "schematic_renderer/services.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "logging/fatal.hpp"
 
 #include <string>
@@ -7,9 +9,7 @@
 namespace rovanta_schematic_renderer {
 
 rastel::Program compile_program(const Services& services, std::string_view source, std::string_view what) {
-  auto program = services.shaders->compile(source);
-  if (!program) logging::fatal("Failed to compile the " + std::string(what) + " program", program.error().display());
-  return std::move(*program);
+  return rovanta_abstract_renderer::compile_or_stop(*services.shaders, source, what);
 }
 
 }  // namespace rovanta_schematic_renderer

@@ -1,5 +1,5 @@
 #pragma once
-// The view pose and projection every view draws with, and the three uniforms
+// The view pose and projection every view draws with, and the two uniforms
 // made from them. Single precision throughout: it is what the shaders get.
 #include "geom/mat4.hpp"
 #include "geom/vec2.hpp"
@@ -30,11 +30,10 @@ struct Camera {
   geom::Mat4<float> projection_matrix() const;
   geom::Mat4<float> view_matrix() const;
 
-  // "u_projection_matrix", "u_view_matrix", "u_shadowmap_center" (position x, z).
+  // "u_projection_matrix", "u_view_matrix".
   auto uniforms() const {
     return std::make_tuple(rastel::uniform::uniform("u_projection_matrix", projection_matrix()),
-                           rastel::uniform::uniform("u_view_matrix", view_matrix()),
-                           rastel::uniform::uniform("u_shadowmap_center", geom::Vec2<float>{position.x, position.z}));
+                           rastel::uniform::uniform("u_view_matrix", view_matrix()));
   }
 };
 

@@ -1,5 +1,7 @@
 #include "abstract_renderer/draw_2d/draw_2d.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "logging/fatal.hpp"
 #include "vistrel/context.hpp"
 
@@ -29,9 +31,7 @@ const std::string_view program_source =
 namespace {
 
 rastel::Program compile(const vistrel::shader_lib::ShaderLib& shaders) {
-  auto program = shaders.compile(program_source);
-  if (!program) logging::fatal("Failed to compile the 2D drawing program", program.error().display());
-  return std::move(*program);
+  return compile_or_stop(shaders, program_source, "2D drawing");
 }
 
 }  // namespace

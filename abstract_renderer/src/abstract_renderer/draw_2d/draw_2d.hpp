@@ -60,8 +60,6 @@ class Context {
     draw(framebuffer, std::span<const V>(vertices), color, mode);
   }
 
-  const std::shared_ptr<vistrel::context::Context>& engine() const { return context_; }
-
  private:
   void submit(rastel::Framebuffer& framebuffer, color::Color<float> color, rastel::draw::DrawMode mode);
 

@@ -1,17 +1,13 @@
 #include "abstract_renderer/ui/gl_painter.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "logging/fatal.hpp"
 #include "rastel/draw/draw.hpp"
 
 namespace rovanta_abstract_renderer::ui {
 
 namespace {
-
-rastel::Program compile(const vistrel::shader_lib::ShaderLib& shaders, std::string_view source, const char* what) {
-  auto program = shaders.compile(source);
-  if (!program) logging::fatal(what, program.error().display());
-  return std::move(*program);
-}
 
 template <typename V>
 std::vector<V> unit_square() {
@@ -29,9 +25,9 @@ rastel::draw::DrawParameters blended() {
 GlPainter::GlPainter(const rastel::SharedContext& gl, const vistrel::shader_lib::ShaderLib& shaders,
                      std::shared_ptr<draw_2d::Context> draw_2d, Assets assets)
     : draw_2d_(std::move(draw_2d)),
-      timeline_program_(compile(shaders, timeline::program_source, "Failed to compile the timeline program")),
+      timeline_program_(compile_or_stop(shaders, timeline::program_source, "timeline")),
       timeline_square_(rastel::VertexBuffer<timeline::Vertex>::new_static(gl, unit_square<timeline::Vertex>())),
-      button_program_(compile(shaders, button::program_source, "Failed to compile the button program")),
+      button_program_(compile_or_stop(shaders, button::program_source, "button")),
       button_square_(rastel::VertexBuffer<button::Vertex>::new_static(gl, unit_square<button::Vertex>())),
       assets_(std::move(assets)) {}
 

@@ -34,13 +34,6 @@ rastel::Texture2d single_texel(const rastel::SharedContext& gl, color::Color<flo
 
 }  // namespace
 
-Arena Arena::create(vistrel::context::Context& context, const rovanta_model::client_view::Arena& arena,
-                    Assets assets) {
-  auto scales = load_textures_properties(std::string(textures_file_name));
-  if (!scales) logging::fatal("Failed to read texture scales", scales.error());
-  return create_with(Gpu::of(context), arena, std::move(assets), *scales);
-}
-
 Arena Arena::create_with(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, Assets assets,
                          const ArenaTexturesProperties& scales) {
   const rastel::SharedContext& gl = gpu.gl;

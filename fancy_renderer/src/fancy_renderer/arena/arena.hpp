@@ -70,11 +70,7 @@ extern const std::string_view arena_shader_source;
 
 class Arena {
  public:
-  // Reads "textures.json" from the working folder (absent: the built-in
-  // scales); a file that does not read as the scales ends the program.
-  static Arena create(vistrel::context::Context& context, const rovanta_model::client_view::Arena& arena,
-                      Assets assets);
-  // The same with the scales given.
+  // The scales come from "textures.json" or the built-in ones (`load_textures_properties`).
   static Arena create_with(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, Assets assets,
                            const ArenaTexturesProperties& scales);
 

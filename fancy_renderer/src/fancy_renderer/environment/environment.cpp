@@ -118,7 +118,7 @@ Environment::Environment(const Gpu& gpu, Assets assets, const rovanta_model::cli
 
 void Environment::draw_shadow(ShadowMap& map) const {
   using rastel::uniform::uniform;
-  rastel::Framebuffer target = map.framebuffer();
+  rastel::Framebuffer& target = map.framebuffer();
   const auto uniforms = std::make_tuple(map.material_uniforms(), uniform("u_shadowmap_center", geom::Vec2<float>{0, 0}));
   const auto parameters = static_shadow_parameters();
   const auto triangles = rastel::draw::DrawMode::triangles();

@@ -1,5 +1,7 @@
 #include "fancy_renderer/hits/hits.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "fancy_renderer/shadow/shadow_material.hpp"
 
 #include "rastel/draw/draw.hpp"
@@ -28,13 +30,11 @@ void main() {
 #endif
 )glsl";
 
-Hits::Hits(const std::shared_ptr<vistrel::context::Context>& context) : Hits(Gpu::of(*context)) {}
-
 Hits::Hits(const Gpu& gpu)
     : pattern_(random_pattern()),
       quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
       instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
-      program_(compile_or_die(gpu.shaders, burst_shader_source)) {}
+      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, burst_shader_source, "burst")) {}
 
 void Hits::update(std::span<const rovanta_model::render_view::Hit> hits) {
   if (hits.empty() && instances_.data().empty()) return;

@@ -18,7 +18,6 @@ extern const std::string_view burst_shader_source;
 
 class Hits {
  public:
-  explicit Hits(const std::shared_ptr<vistrel::context::Context>& context);
   explicit Hits(const Gpu& gpu);
 
   void update(std::span<const rovanta_model::render_view::Hit> hits);

@@ -1,5 +1,7 @@
 #include "fancy_renderer/loading_screen/loading_screen.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "fancy_renderer/loading_screen/plan.hpp"
 #include "fancy_renderer/shadow/shadow_material.hpp"
 
@@ -61,8 +63,8 @@ LoadingScreen::LoadingScreen(const std::shared_ptr<vistrel::context::Context>& c
 LoadingScreen::LoadingScreen(const Gpu& gpu, Assets assets, std::shared_ptr<vistrel::font::Font> font,
                              std::function<std::string()> locale)
     : assets_(std::move(assets)),
-      image_program_(compile_or_die(gpu.shaders, image_shader_source)),
-      bar_program_(compile_or_die(gpu.shaders, bar_shader_source)),
+      image_program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, image_shader_source, "loading screen image")),
+      bar_program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, bar_shader_source, "loading screen bar")),
       square_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, {{{-1, -1}}, {{-1, 1}}, {{1, 1}}, {{1, -1}}})),
       font_(std::move(font)),
       locale_(std::move(locale)) {}

@@ -38,12 +38,9 @@ std::array<rastel::VertexBuffer<vistrel::obj::Vertex>, part_count> upload(const 
           buffer(Part::RightHand), buffer(Part::Head), buffer(Part::Body)};
 }
 
-double random_angle() { return rng::uniform_f64(rng::global_rng(), 0.0, 2.0 * std::numbers::pi); }
-
 }  // namespace
 
-Robots::Robots(const std::shared_ptr<vistrel::context::Context>& context, Assets assets, unsigned team)
-    : Robots(Gpu::of(*context), std::move(assets), team) {}
+double random_angle() { return rng::uniform_f64(rng::global_rng(), 0.0, 2.0 * std::numbers::pi); }
 
 Robots::Robots(const Gpu& gpu, Assets assets, unsigned team)
     : parts_(upload(gpu, assets.model, team)),
@@ -54,11 +51,16 @@ Robots::Robots(const Gpu& gpu, Assets assets, unsigned team)
 void Robots::draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_view::Rules& rules,
                   const rovanta_model::render_view::Game& view, const CameraUniforms& camera, bool shadow_pass,
                   const std::optional<ShadowUniforms>& shadow) {
+  const auto poses = pose_team(states_, team_, view, rules.arena, random_angle);
+  draw(framebuffer, poses, camera, shadow_pass && shadow ? &*shadow : nullptr);
+}
+
+void Robots::draw(rastel::Framebuffer& framebuffer, const std::vector<Pose>& poses, const CameraUniforms& camera,
+                  const ShadowUniforms* shadow) const {
   using rastel::uniform::uniform;
   using rastel::uniform::uniform_ref;
-  const auto poses = pose_team(states_, team_, view, rules.arena, random_angle);
-  const auto parameters = shadow_pass ? shadow_parameters() : picture_parameters(false);
-  const rastel::Program& program = shadow_pass ? material_.shadow_program : material_.program;
+  const auto parameters = shadow ? shadow_parameters() : picture_parameters(false);
+  const rastel::Program& program = shadow ? material_.shadow_program : material_.program;
   for (const Pose& p : poses) {
     const std::array<std::pair<Part, const geom::Mat4<float>*>, part_count> order = {{
         {Part::Body, &p.body},
@@ -71,7 +73,7 @@ void Robots::draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_
     for (const auto& [part, matrix] : order) {
       const auto& mesh = parts_[std::size_t(part)];
       const auto own = rastel::uniform::set(uniform_ref("u_texture", texture_), uniform("u_model_matrix", *matrix));
-      if (shadow_pass && shadow) {
+      if (shadow) {
         rastel::draw::draw(framebuffer, program, rastel::draw::DrawMode::triangles(), mesh,
                            rastel::uniform::set(own, std::cref(*shadow), std::cref(camera)), parameters);
       } else {

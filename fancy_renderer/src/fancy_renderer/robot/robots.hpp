@@ -50,18 +50,26 @@ using States = std::map<std::uint64_t, RobotState>;
 std::vector<Pose> pose_team(States& states, unsigned team, const rovanta_model::render_view::Game& view,
                             const rovanta_model::client_view::Arena& arena, const std::function<double()>& random_angle);
 
+// A spin angle drawn uniformly from [0, 2π) from the thread's generator.
+double random_angle();
+
 class Robots {
  public:
   // A model without one of the team's six parts, or with a part that cannot
   // be scaled, ends the program with the reason.
-  Robots(const std::shared_ptr<vistrel::context::Context>& context, Assets assets, unsigned team);
   Robots(const Gpu& gpu, Assets assets, unsigned team);
 
-  // Every robot of the view whose player index is this drawer's team, into the
-  // picture, or into a shadow map with the map's uniforms.
+  // Every robot of the view whose player index is this drawer's team, posed
+  // (which updates its state) and drawn into the picture, or into a shadow map
+  // with the map's uniforms.
   void draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_view::Rules& rules,
             const rovanta_model::render_view::Game& view, const CameraUniforms& camera, bool shadow_pass,
             const std::optional<ShadowUniforms>& shadow = std::nullopt);
+  // Robots already posed, into the picture (no `shadow`) or into a shadow map.
+  void draw(rastel::Framebuffer& framebuffer, const std::vector<Pose>& poses, const CameraUniforms& camera,
+            const ShadowUniforms* shadow = nullptr) const;
+
+  States& states() { return states_; }
 
   // Where the robot's hands were drawn last; none for a robot not drawn here yet.
   std::optional<HandPositions> hands_pos(std::uint64_t id) const;

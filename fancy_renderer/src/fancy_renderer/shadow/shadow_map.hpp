@@ -9,25 +9,24 @@
 #include <cstdint>
 #include <tuple>
 
-namespace vistrel::context {
-class Context;
-}
-
 namespace rovanta_fancy_renderer {
 
 class ShadowMap {
  public:
   inline static constexpr std::uint64_t side = 4096;
 
-  // Texture and depth buffer of side x side, coverage 150, warp on. Contents
-  // are undefined until `clear`.
-  explicit ShadowMap(rastel::SharedContext gl, std::uint64_t map_side = side);
-  static ShadowMap create(vistrel::context::Context& context);
+  // Texture and depth buffer of side x side, with the one framebuffer that
+  // draws into them. Contents are undefined until `clear`.
+  explicit ShadowMap(rastel::SharedContext gl, std::uint64_t map_side = side, float coverage = 150.0f,
+                     bool warp = true);
+  // The framebuffer borrows the texture and the depth buffer: the map stays where it was made.
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
 
   // Colour (0, 0, 0, 0), depth 0: no occluder anywhere.
   void clear();
-  // Draw into the map through it; it borrows the map's texture and depth buffer.
-  rastel::Framebuffer framebuffer() const;
+  // Draw into the map through it.
+  rastel::Framebuffer& framebuffer() { return framebuffer_; }
 
   // For surfaces that receive shadows from this map.
   auto uniforms() const {
@@ -44,16 +43,16 @@ class ShadowMap {
   const rastel::Texture2d& texture() const { return texture_; }
 
   // Half the side, in world units, of the covered ground square.
-  float coverage = 150.0f;
+  float coverage;
   // The radial warp that spends more texels near the centre.
-  bool warp = true;
+  bool warp;
 
  private:
   float exp() const { return warp ? 1.0f : 0.0f; }
 
-  rastel::SharedContext gl_;
   rastel::Texture2d texture_;
   rastel::Renderbuffer depth_;
+  rastel::Framebuffer framebuffer_;
 };
 
 }  // namespace rovanta_fancy_renderer

@@ -7,10 +7,6 @@
 
 #include <string_view>
 
-namespace vistrel::context {
-class Context;
-}
-
 namespace rovanta_fancy_renderer {
 
 struct ShadowMaterial {
@@ -20,10 +16,6 @@ struct ShadowMaterial {
   // A program that fails to compile or link ends the program with the
   // driver's log: the view is never half-built.
   static ShadowMaterial compile(const vistrel::shader_lib::ShaderLib& shaders, std::string_view source);
-  static ShadowMaterial compile(vistrel::context::Context& context, std::string_view source);
 };
-
-// Compiles a built-in program or ends the program with the driver's log.
-rastel::Program compile_or_die(const vistrel::shader_lib::ShaderLib& shaders, std::string_view source);
 
 }  // namespace rovanta_fancy_renderer

@@ -1,5 +1,7 @@
 #include "fancy_renderer/ui/ui.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "fancy_renderer/fonts.hpp"
 
 #include "fancy_renderer/shadow/shadow_material.hpp"
@@ -57,16 +59,12 @@ Fonts embedded_fonts(const Gpu& gpu) {
           load(fonts::scores(), "score")};
 }
 
-UI::UI(const std::shared_ptr<vistrel::context::Context>& context, Assets assets)
-    : UI(Gpu::of(*context), std::move(assets), embedded_fonts(Gpu::of(*context)),
-         [context] { return context->locale(); }) {}
-
 UI::UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> locale)
     : locale_(std::move(locale)),
       quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl,
                                                      {{{0.0f, 0.0f}}, {{1.0f, 0.0f}}, {{1.0f, 1.0f}}, {{0.0f, 1.0f}}})),
       fonts_(std::move(fonts)),
-      program_(compile_or_die(gpu.shaders, overlay_shader_source)),
+      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, overlay_shader_source, "score board")),
       assets_(std::move(assets)) {}
 
 const rastel::Texture2d& UI::texture(Image image) const {
@@ -118,7 +116,12 @@ void UI::draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_view
   const auto pixels = framebuffer.get_size();
   const geom::Vec2<float> size{float(pixels.x), float(pixels.y)};
   const std::string locale = locale_();
-  const auto steps = plan({rules.max_tick_count, view, camera_mode, names, locale, running_time_, size});
+  draw(framebuffer, plan({rules.max_tick_count, view, camera_mode, names, locale, running_time_, size}));
+}
+
+void UI::draw(rastel::Framebuffer& framebuffer, const std::vector<Step>& steps) {
+  const auto pixels = framebuffer.get_size();
+  const geom::Vec2<float> size{float(pixels.x), float(pixels.y)};
   for (const Step& step : steps) {
     if (const auto* image = std::get_if<ImageStep>(&step)) {
       draw_image(framebuffer, *image, size);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rovanta_fancy_renderer::ui {
 
@@ -70,8 +71,6 @@ extern const std::string_view overlay_shader_source;
 
 class UI {
  public:
-  // The embedded faces; the texts follow the context's locale.
-  UI(const std::shared_ptr<vistrel::context::Context>& context, Assets assets);
   // `locale` is asked at every draw: the texts follow a change of language.
   UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> locale);
 
@@ -79,6 +78,8 @@ class UI {
   void draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_view::Rules& rules,
             const rovanta_model::render_view::Game& view, const rovanta_abstract_renderer::CameraMode& camera_mode,
             const rovanta_abstract_renderer::PlayerNames& names);
+  // Steps planned for this framebuffer's size.
+  void draw(rastel::Framebuffer& framebuffer, const std::vector<Step>& steps);
 
   float running_time() const { return running_time_; }
 

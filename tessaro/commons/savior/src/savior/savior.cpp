@@ -70,29 +70,24 @@ std::expected<std::string, ReadFailure> read_file(const std::string& path) {
   return text;
 }
 
-void replace_file(const std::string& path, std::string_view content) {
-  const std::string quoted = logging::debug_quoted(path);
+std::expected<void, std::string> replace_file(const std::string& path, std::string_view content) {
+  const auto failure = [&](std::string_view what) {
+    const int error_number = errno;
+    return std::unexpected(std::string(what) + " " + logging::debug_quoted(path) + ": " +
+                           prelude::os_error_text(error_number));
+  };
   TemporaryFile temporary;
   temporary.fd = create_temporary(path, temporary.path);
   if (temporary.fd < 0) {
     temporary.kept = true;  // nothing was created
-    logging::error("Failed to create {}: {}", quoted, prelude::os_error_text(errno));
-    return;
+    return failure("Failed to create");
   }
-  if (!write_all(temporary.fd, content)) {
-    logging::error("Failed to save {}: {}", quoted, prelude::os_error_text(errno));
-    return;
-  }
+  if (!write_all(temporary.fd, content)) return failure("Failed to save");
   const int fd = std::exchange(temporary.fd, -1);
-  if (::close(fd) != 0) {
-    logging::error("Failed to save {}: {}", quoted, prelude::os_error_text(errno));
-    return;
-  }
-  if (::rename(temporary.path.c_str(), path.c_str()) != 0) {
-    logging::error("Failed to save {}: {}", quoted, prelude::os_error_text(errno));
-    return;
-  }
+  if (::close(fd) != 0) return failure("Failed to save");
+  if (::rename(temporary.path.c_str(), path.c_str()) != 0) return failure("Failed to save");
   temporary.kept = true;
+  return {};
 }
 
 }  // namespace savior::detail

@@ -25,8 +25,9 @@ struct ReadFailure {
 std::string file_name(std::string_view name);
 std::expected<std::string, ReadFailure> read_file(const std::string& path);
 // Writes `content` to a new file next to `path` and renames it over `path`, so
-// the previous file survives whole if this process dies halfway. Logs failures.
-void replace_file(const std::string& path, std::string_view content);
+// the previous file survives whole if this process dies halfway. The error is
+// the line to log.
+std::expected<void, std::string> replace_file(const std::string& path, std::string_view content);
 
 }  // namespace detail
 
@@ -53,7 +54,9 @@ std::optional<T> load(std::string_view name) {
 
 template <typename T>
 void save(std::string_view name, const T& value) {
-  detail::replace_file(detail::file_name(name), json::to_pretty_string(value));
+  if (auto written = detail::replace_file(detail::file_name(name), json::to_pretty_string(value)); !written) {
+    logging::error("{}", written.error());
+  }
 }
 
 }  // namespace savior

@@ -1,5 +1,5 @@
 #pragma once
-// A plain view of the match: the arena's surfaces lit by one fixed light (from
+// A plain view of the match for the viewer's tests and benchmark: the arena's surfaces lit by one fixed light (from
 // inside, then translucent from outside), the ball and the robots as spheres in
 // the team colours. It keeps the window useful without the textured or the
 // schematic view.
@@ -47,9 +47,7 @@ class ArenaPreviewRenderer final : public Renderer {
   ArenaPreviewRenderer(const rastel::SharedContext& gl, const vistrel::shader_lib::ShaderLib& shaders,
                        std::shared_ptr<vistrel::font::Font> font, const rovanta_model::client_view::Rules& rules);
 
-  void draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
-            const tessaro::CustomTexts& custom, const CameraMode& camera_mode, const PlayerNames& names,
-            const camera::Camera& camera, double outside_wall_opacity) override;
+  void draw(rastel::Framebuffer& framebuffer, const FrameInput& frame) override;
   std::string name() const override { return "Preview"; }
   std::shared_ptr<vistrel::font::Font> default_font() const override { return font_; }
 

@@ -1,6 +1,7 @@
-#include "abstract_renderer/arena_preview_renderer.hpp"
+#include "support/arena_preview_renderer.hpp"
 
 #include "abstract_renderer/arena/arena_meshes.hpp"
+#include "abstract_renderer/compile_or_stop.hpp"
 #include "logging/fatal.hpp"
 #include "rastel/draw/draw.hpp"
 #include "vistrel/context.hpp"
@@ -54,9 +55,7 @@ void append_mesh(std::vector<arena_preview::Vertex>& out, const arena::Mesh& mes
 }
 
 rastel::Program compile(const vistrel::shader_lib::ShaderLib& shaders) {
-  auto program = shaders.compile(arena_preview::program_source);
-  if (!program) logging::fatal("Failed to compile the preview program", program.error().display());
-  return std::move(*program);
+  return compile_or_stop(shaders, arena_preview::program_source, "preview");
 }
 
 }  // namespace
@@ -109,9 +108,10 @@ ArenaPreviewRenderer::ArenaPreviewRenderer(const rastel::SharedContext& gl,
       arena_(rastel::VertexBuffer<arena_preview::Vertex>::new_static(gl, arena_preview::arena_vertices(rules.arena))),
       sphere_(rastel::VertexBuffer<arena_preview::Vertex>::new_static(gl, arena_preview::sphere_vertices(12, 24))) {}
 
-void ArenaPreviewRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_model::render_view::Game& view,
-                                const tessaro::CustomTexts&, const CameraMode&, const PlayerNames&,
-                                const camera::Camera& camera, double outside_wall_opacity) {
+void ArenaPreviewRenderer::draw(rastel::Framebuffer& framebuffer, const FrameInput& frame) {
+  const auto& view = frame.view;
+  const auto& camera = frame.camera;
+  const double outside_wall_opacity = frame.outside_wall_opacity;
   using rastel::uniform::uniform;
   using M = geom::Mat4<float>;
   namespace draw = rastel::draw;
