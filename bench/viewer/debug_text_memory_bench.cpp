@@ -93,12 +93,13 @@ void live_match_with_debug_text(benchmark::State& state) {
   state.counters["resident_bytes_per_tick"] = grown / static_cast<double>(ticks + 1);
   std::filesystem::remove_all(dir);
 }
-// A whole 18,000-tick match where what is drawn of the text is small (one line
-// or one record); where it is as large as can be drawn (256 lines of 1 KB, or
-// 4,096 spheres), a part of the match, from which the whole one follows.
+// A whole 18,000-tick match where the text is one line of junk; 1,000 ticks
+// where every tick's text is read as a shape list (about 0.1 s per 10 MB) or
+// keeps as much as can be drawn (256 lines of 1 KB, or 4,096 spheres): the
+// memory of a whole match follows from the bytes per tick.
 BENCHMARK(live_match_with_debug_text)
     ->Args({0, 18000})
-    ->Args({2, 18000})
+    ->Args({2, 1000})
     ->Args({1, 1000})
     ->Args({3, 1000})
     ->Unit(benchmark::kSecond)
