@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -98,6 +100,33 @@ TEST(TexturesProperties, FileAbsentGivesDefaultsPresentIsReadWhole) {
   ASSERT_FALSE(refused.has_value());
   EXPECT_TRUE(refused.error().starts_with("\"" + path + "\": ")) << refused.error();
   std::remove(path.c_str());
+}
+
+TEST(TexturesProperties, OnlyARegularFileIsRead) {
+  const std::string dir = ::testing::TempDir();
+  struct Case {
+    std::string name;
+    std::string path;
+    std::string error;
+  };
+  const std::string pipe = dir + "/fancy_textures_pipe.json";
+  std::remove(pipe.c_str());
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = dir + "/fancy_textures_folder.json";
+  std::filesystem::create_directories(folder);
+  const Case cases[] = {
+      {"a pipe without a writer", pipe, "\"" + pipe + "\": not a regular file"},
+      {"a device", "/dev/zero", "\"/dev/zero\": not a regular file"},
+      {"a folder", folder, "\"" + folder + "\": Is a directory (os error 21)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto read = load_textures_properties(c.path);
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error(), c.error);
+  }
+  std::remove(pipe.c_str());
+  std::filesystem::remove(folder);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "fancy_renderer/fancy_renderer.hpp"
 #include "logging/fatal.hpp"
 #include "logging/log.hpp"
+#include "model/arena.hpp"
 #include "model/constants.hpp"
+#include "schematic_renderer/custom_rendering/drawable_text.hpp"
 #include "schematic_renderer/schematic_renderer.hpp"
 
 namespace rovanta::startup {
@@ -35,6 +37,10 @@ std::unique_ptr<Viewer> RendererFactory::operator()(const rovanta_model::client_
   ui_.reset();
   fancy_.reset();
 
+  // A replayed log's rules come from any file; the views mesh only an arena the model can play in.
+  if (auto checked = rovanta_model::client_view::check_arena(rules.arena); !checked) {
+    logging::fatal("Invalid arena in the rules", checked.error());
+  }
   auto fancy_renderer = rovanta_fancy_renderer::FancyRenderer::create(settings_.context, rules, std::move(fancy));
   if (settings_.export_arena) {
     if (auto exported = fancy_renderer->arena().export_obj(*settings_.export_arena); !exported) {
@@ -50,9 +56,12 @@ std::unique_ptr<Viewer> RendererFactory::operator()(const rovanta_model::client_
   std::optional<rovanta_abstract_renderer::CameraMode> mode;
   if (settings_.follow_robot) mode = rovanta_abstract_renderer::camera_mode::Follow{*settings_.follow_robot};
 
-  return rovanta_abstract_renderer::RendererApp::create(
+  auto viewer = rovanta_abstract_renderer::RendererApp::create(
       settings_.context, rules, first_view, std::move(keyboard), settings_.names, std::move(renderers), mode,
       settings_.start_paused, settings_.fast_forward.value_or(0), settings_.no_countdown, std::move(ui.ui));
+  // Only the schematic view draws debug texts: the viewer keeps what it draws of them.
+  viewer->keep_custom_with(rovanta_schematic_renderer::custom_rendering::drawable_text);
+  return viewer;
 }
 
 }  // namespace rovanta::startup

@@ -3,6 +3,8 @@
 #include "abstract_renderer/camera/placement.hpp"
 #include "abstract_renderer/playback.hpp"
 #include "abstract_renderer/ui/texts.hpp"
+#include "abstract_renderer/view_limits.hpp"
+#include "logging/fatal.hpp"
 #include "rastel/draw/draw.hpp"
 #include "vistrel/context.hpp"
 
@@ -51,10 +53,7 @@ RendererApp::RendererApp(Parts parts, rovanta_model::client_view::Rules rules,
       renderers_(std::move(renderers)),
       settings_(std::make_shared<Settings>()),
       save_file_(std::move(parts.save_name)) {
-  // A first view with fewer than two names keeps the given ones for the rest.
-  if (first_view.names) {
-    for (std::size_t i = 0; i < std::min<std::size_t>(2, first_view.names->size()); ++i) names_[i] = (*first_view.names)[i];
-  }
+  names_ = shown_names(std::move(names_), first_view.names);
 
   const std::optional<CameraSave> saved = save_file_.load();
   std::size_t index = 0;
@@ -90,7 +89,9 @@ std::unique_ptr<RendererApp> RendererApp::create(std::shared_ptr<vistrel::contex
 }
 
 void RendererApp::add_view(std::pair<rovanta_model::render_view::Game, tessaro::CustomTexts> view) {
-  views_.add(std::move(view.first), std::move(view.second));
+  if (auto added = views_.add(std::move(view.first), std::move(view.second)); !added) {
+    logging::fatal("Invalid view", added.error());
+  }
 }
 
 bool RendererApp::need_processing() const { return views_.need_processing(tick_); }
@@ -106,12 +107,20 @@ CameraSave RendererApp::save_record() const {
 }
 
 void RendererApp::steer_keyboard_player() {
-  const auto* follow = followed(camera_mode_);
-  if (follow == nullptr || views_.empty() || !keyboard_) return;
-  const auto& robots = views_[views_.shown_index(tick_)].view.robots;
-  if (std::none_of(robots.begin(), robots.end(), [&](const auto& r) { return r.id == follow->robot_id; })) return;
-  const rovanta_model::Action action = keyboard_action(*host_, camera_.camera(), keyboard_->first);
-  (*keyboard_->second.borrow_mut())[follow->robot_id] = action;
+  if (!keyboard_) return;
+  std::optional<std::uint64_t> steered;
+  if (const auto* follow = followed(camera_mode_); follow != nullptr && !views_.empty()) {
+    const auto& robots = views_[views_.shown_index(tick_)].view.robots;
+    if (std::any_of(robots.begin(), robots.end(), [&](const auto& r) { return r.id == follow->robot_id; })) {
+      steered = follow->robot_id;
+    }
+  }
+  if (!steered && !steered_) return;
+  auto actions = keyboard_->second.borrow_mut();
+  // A robot no longer steered would keep running with its last command.
+  if (steered_ && steered_ != steered) (*actions)[*steered_] = rovanta_model::Action{};
+  steered_ = steered;
+  if (steered) (*actions)[*steered] = keyboard_action(*host_, camera_.camera(), keyboard_->first);
 }
 
 void RendererApp::update(double delta_time) {

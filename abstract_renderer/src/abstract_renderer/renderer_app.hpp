@@ -59,7 +59,13 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
                                              std::optional<CameraMode> camera_mode, bool start_paused,
                                              std::uint64_t start_tick, bool no_countdown, ui::Assets ui_assets);
 
+  // Every debug text of the views added from now on is stored as `keeper`
+  // makes it (the view that draws the texts knows what of them it draws).
+  void keep_custom_with(CustomKeeper keeper) { views_.keep_custom_with(std::move(keeper)); }
+
   // tessaro::GameRenderer
+  // A view with a value beyond the viewer's bounds (`view_fault`) stops the
+  // program with a message naming the field.
   void add_view(std::pair<rovanta_model::render_view::Game, tessaro::CustomTexts> view) override;
   bool need_processing() const override;
 
@@ -97,6 +103,8 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
   ViewStore views_;
   double tick_;
   std::optional<KeyboardSlot> keyboard_;
+  // The robot whose action was written last frame, if any.
+  std::optional<std::uint64_t> steered_;
   PlayerNames names_;
   CameraMode camera_mode_;
   SharedFlag paused_;

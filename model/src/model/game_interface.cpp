@@ -103,8 +103,8 @@ Game::RenderView Game::render_view() const {
   view.current_tick = current_tick;
   view.ticks_per_second = constants::ticks_per_second;
   if (current_tick == 0) {
-    view.names = std::vector<std::string>{options.player_1_name.value_or("player 1"),
-                                          options.player_2_name.value_or("player 2")};
+    view.names = std::vector<std::string>{options.player_1_name.value_or(std::string(unnamed_players[0])),
+                                          options.player_2_name.value_or(std::string(unnamed_players[1]))};
   }
   view.scores = scores;
   view.robots.reserve(robots.size());

@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rovanta_model {
 
@@ -10,6 +12,10 @@ namespace rovanta_model {
 // above any real match keeps a mistyped number from exhausting memory or
 // wrapping the robot count.
 inline constexpr std::uint64_t max_team_size = 100;
+
+// The names the first render view carries for players given none; a viewer
+// takes them as "no name given" and shows its own, localised ones.
+inline constexpr std::array<std::string_view, 2> unnamed_players = {"player 1", "player 2"};
 
 // How a match is set up; the command line fills it in.
 struct Options {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -310,6 +311,23 @@ TEST_F(AssetFiles, MissingOrUndecodableImagesReportTheirPath) {
     ASSERT_FALSE(loaded.has_value()) << name;
     EXPECT_TRUE(loaded.error().display().starts_with(path(name) + ": ")) << loaded.error().display();
     EXPECT_EQ(future->unwrap().error().message, path(name));
+  }
+}
+
+TEST_F(AssetFiles, AnImageThatCannotBeOpenedGivesTheSystemsReason) {
+  write("locked.png", "\x89PNG\r\n\x1a\n");
+  std::filesystem::permissions(path("locked.png"), std::filesystem::perms::none);
+  struct Case {
+    std::string name;
+    std::string reason;
+  };
+  std::vector<Case> cases = {{"missing.png", "No such file or directory (os error 2)"}};
+  if (::geteuid() != 0) cases.push_back({"locked.png", "Permission denied (os error 13)"});  // root reads anything
+  for (const Case& c : cases) {
+    auto future = start_image_decoding(path(c.name));
+    const auto loaded = wait(*future);
+    ASSERT_FALSE(loaded.has_value()) << c.name;
+    EXPECT_EQ(loaded.error().display(), path(c.name) + ": " + c.reason);
   }
 }
 

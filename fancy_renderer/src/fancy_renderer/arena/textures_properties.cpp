@@ -3,9 +3,9 @@
 #include "json/json.hpp"
 #include "json/number_text.hpp"
 
+#include "prelude/regular_file.hpp"
+
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
 namespace rovanta_fancy_renderer::arena {
@@ -38,12 +38,10 @@ std::expected<ArenaTexturesProperties, std::string> read_textures_properties(std
 }
 
 std::expected<ArenaTexturesProperties, std::string> load_textures_properties(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return ArenaTexturesProperties::defaults();
-  std::stringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::unexpected("\"" + path + "\": the file could not be read");
-  auto properties = read_textures_properties(text.str());
+  auto text = prelude::read_regular_file(path, max_textures_file_bytes);
+  if (!text && text.error().stage == prelude::RegularFileError::Stage::Open) return ArenaTexturesProperties::defaults();
+  if (!text) return std::unexpected("\"" + path + "\": " + text.error().text);
+  auto properties = read_textures_properties(*text);
   if (!properties) return std::unexpected("\"" + path + "\": " + properties.error());
   return properties;
 }

@@ -4,6 +4,7 @@
 #include "geom/vec2.hpp"
 #include "json/record.hpp"
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -44,8 +45,12 @@ inline constexpr std::string_view textures_file_name = "textures.json";
 // and the arena counts repeats with it. The error names the member.
 std::expected<ArenaTexturesProperties, std::string> read_textures_properties(std::string_view text);
 
+// The file is a few hundred bytes; a larger one is refused unread.
+inline constexpr std::size_t max_textures_file_bytes = 1 << 20;
+
 // The defaults when the file cannot be opened; otherwise the file read as
-// above, its error prefixed with the file's name.
+// above, its error prefixed with the file's name. Only a regular file is read:
+// a pipe would hold the view's construction until some writer came.
 std::expected<ArenaTexturesProperties, std::string> load_textures_properties(const std::string& path);
 
 }  // namespace rovanta_fancy_renderer::arena

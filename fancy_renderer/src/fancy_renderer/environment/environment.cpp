@@ -1,6 +1,7 @@
 #include "fancy_renderer/environment/environment.hpp"
 
 #include "fancy_renderer/environment/placement.hpp"
+#include "fancy_renderer/model_file.hpp"
 
 #include "logging/fatal.hpp"
 #include "rastel/draw/draw.hpp"
@@ -81,7 +82,7 @@ rastel::draw::DrawParameters static_shadow_parameters() {
 }  // namespace
 
 Environment::Landscape Environment::load_landscape(const Gpu& gpu, std::string_view text) {
-  vistrel::obj::Model model = vistrel::obj::parse(text);
+  vistrel::obj::Model model = parse_model_file(text, "scenery", "environment.obj");
   auto land = take(model, "Land", "environment.obj");
   auto stones = take(model, "LandStones", "environment.obj");
   return {rastel::VertexBuffer<vistrel::obj::Vertex>::new_static(gpu.gl, std::move(land)),
@@ -92,7 +93,7 @@ Environment::Environment(const Gpu& gpu, Assets assets, const rovanta_model::cli
     : landscape_(load_landscape(gpu, assets.land)),
       material_(ShadowMaterial::compile(gpu.shaders, environment_shader_source)),
       building_material_(ShadowMaterial::compile(gpu.shaders, "#define BUILDING\n" + std::string(environment_shader_source))) {
-  vistrel::obj::Model group = vistrel::obj::parse(assets.buildings);
+  vistrel::obj::Model group = parse_model_file(assets.buildings, "scenery", "buildings/ArenaGroup.obj");
   auto& t = assets.textures;
   std::pair<const char*, rastel::Texture2d*> named[] = {{"ArenaBridge", &t.arena_bridge},
                                                         {"ArenaBuilding", &t.arena_building},
@@ -104,7 +105,7 @@ Environment::Environment(const Gpu& gpu, Assets assets, const rovanta_model::cli
         std::make_shared<const rastel::Texture2d>(std::move(*texture))});
   }
 
-  std::vector<vistrel::obj::Vertex> mast = vistrel::obj::united(vistrel::obj::parse(assets.spotlight));
+  std::vector<vistrel::obj::Vertex> mast = vistrel::obj::united(parse_model_file(assets.spotlight, "spotlights", "buildings/Spotlight.obj"));
   if (auto sized = normalise_height(mast); !sized) {
     logging::fatal("Failed to build the spotlights", "\"buildings/Spotlight.obj\": " + sized.error());
   }

@@ -1,5 +1,7 @@
 #include "fancy_renderer/robot/robots.hpp"
 
+#include "fancy_renderer/model_file.hpp"
+
 #include "rastel/draw/draw.hpp"
 #include "rng/global_rng.hpp"
 #include "rng/uniform.hpp"
@@ -30,7 +32,7 @@ namespace {
 std::array<rastel::VertexBuffer<vistrel::obj::Vertex>, part_count> upload(const Gpu& gpu, std::string_view text,
                                                                           unsigned team) {
   auto parts = part_meshes(text, team);
-  if (!parts) vistrel::fatal_error(parts.error());
+  if (!parts) model_file_fatal("robots", team == 0 ? "robot/green/model.obj" : "robot/orange/model.obj", parts.error());
   const auto buffer = [&](Part part) {
     return rastel::VertexBuffer<vistrel::obj::Vertex>::new_static(gpu.gl, std::move((*parts)[std::size_t(part)]));
   };

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -93,6 +94,20 @@ TEST_F(Savior, UnreadableContentIsOneDeserializeError) {
   EXPECT_EQ(savior::load<Settings>(name("folder")), std::nullopt);
   EXPECT_EQ(lines(), std::vector<std::string>{"ERROR - Failed to deserialize " + quoted("folder") +
                                               ": Is a directory (os error 21)"});
+}
+
+// A pipe named like the file would block a plain open until some writer
+// came; a device would give endless text.
+TEST_F(Savior, OnlyARegularFileIsRead) {
+  ASSERT_EQ(::mkfifo((name("pipe") + ".json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", name("device") + ".json");
+  for (const std::string base : {"pipe", "device"}) {
+    EXPECT_EQ(savior::load<Settings>(name(base)), std::nullopt) << base;
+    EXPECT_EQ(lines(), std::vector<std::string>{"ERROR - Failed to deserialize " + quoted(base) +
+                                                ": not a regular file"});
+  }
+  savior::save(name("pipe"), Settings{2, std::nullopt, {}});
+  EXPECT_EQ(savior::load<Settings>(name("pipe")), (Settings{2, std::nullopt, {}}));
 }
 
 TEST_F(Savior, SavedRecordIsPrettyAndLoadsBackWithOneInfoLine) {

@@ -1,6 +1,7 @@
 #include "savior/savior.hpp"
 
 #include "prelude/file.hpp"
+#include "prelude/regular_file.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -54,20 +55,13 @@ bool write_all(int fd, std::string_view bytes) {
 std::string file_name(std::string_view name) { return std::string(name) + ".json"; }
 
 std::expected<std::string, ReadFailure> read_file(const std::string& path) {
-  auto file = prelude::File::open_read(path);
-  if (!file) return std::unexpected(ReadFailure{ReadFailure::Stage::Open, file.error()});
-  std::string text;
-  char buffer[8192];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file->handle());
-    text.append(buffer, n);
-    if (n < sizeof buffer) break;
+  auto text = prelude::read_regular_file(path, max_file_bytes);
+  if (!text) {
+    const bool opened = text.error().stage != prelude::RegularFileError::Stage::Open;
+    return std::unexpected(ReadFailure{opened ? ReadFailure::Stage::Read : ReadFailure::Stage::Open,
+                                       std::move(text.error().text)});
   }
-  // A directory opens fine and fails here (EISDIR).
-  if (std::ferror(file->handle())) {
-    return std::unexpected(ReadFailure{ReadFailure::Stage::Read, prelude::os_error_text(errno)});
-  }
-  return text;
+  return std::move(*text);
 }
 
 std::expected<void, std::string> replace_file(const std::string& path, std::string_view content) {

@@ -7,6 +7,7 @@
 #include "logging/debug_text.hpp"
 #include "logging/log.hpp"
 
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <string>
@@ -22,7 +23,12 @@ struct ReadFailure {
   std::string text;
 };
 
+// A settings record is a few hundred bytes; a larger file is refused unread.
+inline constexpr std::size_t max_file_bytes = 1 << 20;
+
 std::string file_name(std::string_view name);
+// Only a regular file is read: opening never waits for a pipe's writer, and a
+// pipe, device or folder is a read failure.
 std::expected<std::string, ReadFailure> read_file(const std::string& path);
 // Writes `content` to a new file next to `path` and renames it over `path`, so
 // the previous file survives whole if this process dies halfway. The error is

@@ -1,9 +1,12 @@
 #include "vistrel/asset/image_decoding.hpp"
 
 #include "logging/fatal.hpp"
+#include "prelude/file.hpp"
 
 #include <stb_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -13,8 +16,11 @@
 namespace vistrel::asset {
 
 std::expected<rastel::texture::Image, Error> decode_image(const std::string& path) {
+  // Opened here so that a missing or unreadable file gives the system's reason.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return std::unexpected(Error(path, prelude::os_error_text(errno)));
   int width = 0, height = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_file(file.get(), &width, &height, &channels, 4),
                                                    stbi_image_free);
   if (!pixels) {
     const char* reason = stbi_failure_reason();
