@@ -449,8 +449,10 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
       const auto text = read_file(dir_ / "game.log");
       return static_cast<double>(std::count(text.begin(), text.end(), '\n'));
     };
+    // The game goes at most a tick per frame of the viewer, and a frame of
+    // software GL on a loaded two-core machine may take half a second.
     ASSERT_TRUE(wait_until(
-        2 * generous, [&] { return lines() > 450; }, "the match to log 450 lines",
+        5 * generous, [&] { return lines() > 450; }, "the match to log 450 lines",
         [&] { return std::to_string(lines()) + " lines"; }, 100ms));
     const double fraction = 1.0 - 300.0 / lines();
     click(timeline_left + static_cast<int>(timeline_width * fraction), bar_y);
@@ -533,7 +535,7 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
     EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 0; }, "the rendering row to switch"));
   }
 
-  EXPECT_EQ(program_->stop().status, 0);
+  EXPECT_EQ(program_->stop(), 0);
   EXPECT_EQ(read_file(dir_ / "err.txt"), "");
 
   // Only the robot steered with W went anywhere.

@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -87,28 +86,20 @@ class Child {
     return false;
   }
 
-  // The exit status (128 + the signal for a killed child) once it has ended.
-  std::optional<int> status() const { return status_; }
-
-  // Waits for the child to end by itself; its status, or -1 after killing a
-  // child still running at the deadline (the test fails saying so).
+  // Waits for the child to end by itself; its exit status (128 + the signal
+  // for a child ended by one), or -1 after killing a child still running at
+  // the deadline (the test fails saying so).
   int wait(Clock::duration limit = prelude_testing::generous) {
     EXPECT_TRUE(prelude_testing::wait_until(limit, [&] { return !running(); }, name_ + " to end by itself"));
     return finish();
   }
 
-  // SIGTERM, the desktop's close request, then a wait for the end; the status
-  // and the time the child took to end after the signal.
-  struct Stopped {
-    int status = -1;
-    Clock::duration after_signal{};
-  };
-  Stopped stop(Clock::duration limit = prelude_testing::generous) {
-    const auto sent = Clock::now();
+  // SIGTERM, the desktop's close request, then a wait for the end; the status,
+  // or -1 after killing a child still running at the deadline.
+  int stop(Clock::duration limit = prelude_testing::generous) {
     if (running()) ::kill(pid_, SIGTERM);
     EXPECT_TRUE(prelude_testing::wait_until(limit, [&] { return !running(); }, name_ + " to end after SIGTERM"));
-    const int status = finish();
-    return {status, Clock::now() - sent};
+    return finish();
   }
 
  private:
