@@ -1,9 +1,9 @@
 #include "tessaro/app/game/game_app.hpp"
 
 #include "fake_game.hpp"
+#include "prelude_testing/wait_until.hpp"
 #include "scripted_viewer.hpp"
 #include "tessaro/player/empty_player.hpp"
-#include "prelude_testing/wait_until.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "json/json.hpp"
-#include "tessaro/log_writer.hpp"
 #include "prelude_testing/wait_until.hpp"
+#include "tessaro/log_writer.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
