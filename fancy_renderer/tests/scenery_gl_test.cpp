@@ -5,12 +5,12 @@
 #include "fancy_renderer/skybox.hpp"
 #include "gl_fixture.hpp"
 
+#include "prelude_testing/wait_until.hpp"
 #include "vistrel/asset/file_system_asset_manager.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -71,7 +71,9 @@ TEST(FramePixels, TheFrameCoversThePicture) {
   auto shaders = fancy_test::shader_lib();
   vistrel::asset::FileSystemAssetManager manager(gl());
   auto future = Assets::load_from(manager, std::string(ROVANTA_STATIC_DIR) + "/.");
-  for (int i = 0; i < 2000 && !*future->is_loaded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(prelude_testing::wait_until(
+      prelude_testing::generous, [&] { return *future->is_loaded(); }, "the assets to load", {},
+      std::chrono::milliseconds(5)));
   auto assets = future->unwrap();
   ASSERT_TRUE(assets.has_value()) << assets.error().display();
   rovanta_model::client_view::Rules rules;

@@ -6,24 +6,15 @@
 
 #include "support/processes.hpp"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -55,24 +46,22 @@ struct Outcome {
 // A child process whose output goes to files in the test's folder.
 class Child {
  public:
-  Child(const std::vector<std::string>& args, fs::path out, fs::path err) : out_(std::move(out)), err_(std::move(err)) {
-    pid_ = test_support::spawn(args, test_support::program_environment(), out_, err_);
-    EXPECT_GT(pid_, 0) << args[0];
-  }
+  Child(std::vector<std::string> args, fs::path out, fs::path err)
+      : out_(std::move(out)), err_(std::move(err)), child_(std::move(args), test_support::program_environment(), out_, err_) {}
 
+  // Waits for the end; the deadline only guards against a hang, and leaves
+  // room for the program's own 60 s wait for a strategy that never connects.
   Outcome wait() {
-    int raw = 0;
-    ::waitpid(pid_, &raw, 0);
     Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    outcome.status = child_.wait(4 * prelude_testing::generous);
     outcome.out = read_file(out_);
     outcome.err = read_file(err_);
     return outcome;
   }
 
  private:
-  pid_t pid_ = -1;
   fs::path out_, err_;
+  test_support::Child child_;
 };
 
 class Program : public ::testing::Test {

@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +31,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -63,15 +62,9 @@ bool on_path(const std::string& name) {
   return false;
 }
 
-// Polls `condition` until it holds or `limit` passes; true when it held.
-bool eventually(const std::function<bool()>& condition, Clock::duration limit, Clock::duration step = 100ms) {
-  const auto end = Clock::now() + limit;
-  for (;;) {
-    if (condition()) return true;
-    if (Clock::now() > end) return false;
-    std::this_thread::sleep_for(step);
-  }
-}
+using prelude_testing::generous;
+using prelude_testing::wait_until;
+using prelude_testing::wait_until_steady;
 
 std::vector<char*> c_strings(std::vector<std::string>& strings) {
   std::vector<char*> out;
@@ -123,43 +116,7 @@ Output run_tool(std::vector<std::string> args, std::vector<std::string> env) {
   return result;
 }
 
-// A child process that runs until stopped; stopped (SIGKILL) at the latest when dropped.
-class Child {
- public:
-  Child(std::vector<std::string> args, std::vector<std::string> env, const fs::path& out, const fs::path& err,
-        std::optional<int> displayfd = std::nullopt)
-      : pid_(test_support::spawn(std::move(args), std::move(env), out, err, displayfd)) {}
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child() {
-    if (running()) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool running() {
-    if (pid_ <= 0 || status_) return false;
-    int raw = 0;
-    if (::waitpid(pid_, &raw, WNOHANG) == 0) return true;
-    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return false;
-  }
-
-  // SIGTERM (the desktop's close request), then a bounded wait; the exit status.
-  int stop() {
-    if (running()) ::kill(pid_, SIGTERM);
-    if (!eventually([&] { return !running(); }, 20s, 10ms)) {
-      ::kill(pid_, SIGKILL);
-      eventually([&] { return !running(); }, 5s, 10ms);
-    }
-    return status_.value_or(-1);
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
+using test_support::Child;
 
 struct Rgb {
   double r = 0, g = 0, b = 0;
@@ -213,6 +170,7 @@ std::optional<Shot> parse_ppm(const std::string& data) {
   return shot;
 }
 
+// The views of a finished log, each of which must read.
 std::vector<rovanta_model::render_view::Game> read_views(const fs::path& log) {
   std::istringstream in(read_file(log));
   std::vector<rovanta_model::render_view::Game> views;
@@ -225,6 +183,36 @@ std::vector<rovanta_model::render_view::Game> read_views(const fs::path& log) {
     views.push_back(std::move(*view));
   }
   return views;
+}
+
+// The views of a log still being written, up to its last whole line.
+std::vector<rovanta_model::render_view::Game> views_so_far(const fs::path& log) {
+  std::string text = read_file(log);
+  text.erase(text.find_last_of('\n') + 1);
+  std::istringstream in(text);
+  std::vector<rovanta_model::render_view::Game> views;
+  std::string line;
+  std::getline(in, line);  // the rules
+  while (std::getline(in, line)) {
+    auto view = json::from_string<rovanta_model::render_view::Game>(line);
+    if (!view) break;
+    views.push_back(std::move(*view));
+  }
+  return views;
+}
+
+// How far each robot got from where it started, on the ground, at most.
+std::map<std::uint64_t, double> travelled(const std::vector<rovanta_model::render_view::Game>& views) {
+  std::map<std::uint64_t, double> distances;
+  std::map<std::uint64_t, geom::Vec3<double>> start_at;
+  for (const auto& view : views) {
+    for (const auto& robot : view.robots) {
+      if (!start_at.contains(robot.id)) start_at[robot.id] = robot.position;
+      const auto d = robot.position - start_at[robot.id];
+      distances[robot.id] = std::max(distances[robot.id], std::hypot(d.x, d.z));
+    }
+  }
+  return distances;
 }
 
 // One X server for the whole suite, at the size the layout is checked for.
@@ -246,17 +234,25 @@ class ViewerDrive : public ::testing::Test {
                         environment_with({}), "/dev/null", "/dev/null", fds[1]);
     ::close(fds[1]);
     std::string number;
+    bool closed = false;
     pollfd ready{fds[0], POLLIN, 0};
-    const auto end = Clock::now() + 20s;
-    while (Clock::now() < end && number.find('\n') == std::string::npos) {
-      if (::poll(&ready, 1, 200) > 0) {
-        char c = 0;
-        if (::read(fds[0], &c, 1) != 1) break;
-        number += c;
+    const auto read_number = [&] {
+      if (!closed && ::poll(&ready, 1, 0) > 0) {
+        char chunk[16];
+        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+        if (n > 0) {
+          number.append(chunk, static_cast<std::size_t>(n));
+        } else {
+          closed = true;
+        }
       }
-    }
+      return closed || number.find('\n') != std::string::npos;
+    };
+    const auto started = wait_until(generous, read_number, "Xvfb to write its display number",
+                                    [&] { return "\"" + number + "\""; }, 10ms);
     ::close(fds[0]);
-    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
+    ASSERT_TRUE(started);
+    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb ended before it wrote its display number";
     display_ = ":" + number.substr(0, number.find('\n'));
   }
 
@@ -296,21 +292,28 @@ class ViewerDrive : public ::testing::Test {
     args.insert(args.begin(), ROVANTA_BINARY);
     program_.emplace(args, env(), dir_ / "out.txt", dir_ / "err.txt");
     std::string window;
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(wait_until(
+        generous,
         [&] {
           window = tool({"xdotool", "search", "--name", "^Rovanta$"}).out;
           return !window.empty() || !program_->running();
         },
-        30s))
-        << "no window";
-    ASSERT_TRUE(program_->running()) << read_file(dir_ / "err.txt");
+        "a window named Rovanta", [&] { return program_state(); }, 100ms));
+    ASSERT_TRUE(program_->running()) << program_state();
     window = window.substr(0, window.find('\n'));
     xdotool({"windowmove", window, "0", "0", "windowsize", window, std::to_string(screen_w),
              std::to_string(screen_h)});
     xdotool({"windowfocus", window});
     // The save file appears with the viewer's first second, after the loading screen.
-    ASSERT_TRUE(eventually([&] { return save().has_value(); }, 40s)) << read_file(dir_ / "err.txt");
+    ASSERT_TRUE(wait_until(
+        generous, [&] { return save().has_value(); }, "the viewer's first save", [&] { return program_state(); },
+        100ms));
     xdotool({"mousemove", "640", "300"});
+  }
+
+  std::string program_state() {
+    return std::string(program_ && program_->running() ? "running" : "ended") + "\nstderr:\n" +
+           read_file(dir_ / "err.txt");
   }
 
   std::optional<ar::CameraSave> save() const {
@@ -319,8 +322,34 @@ class ViewerDrive : public ::testing::Test {
     auto record = json::from_string<ar::CameraSave>(text);
     return record ? std::optional(*record) : std::nullopt;
   }
-  bool save_shows(const std::function<bool(const ar::CameraSave&)>& wanted, Clock::duration limit = 10s) const {
-    return eventually([&] { auto s = save(); return s && wanted(*s); }, limit);
+  ::testing::AssertionResult save_shows(const std::function<bool(const ar::CameraSave&)>& wanted,
+                                        const std::string& what) const {
+    return wait_until(
+        generous, [&] { auto s = save(); return s && wanted(*s); }, what,
+        [&] { return read_file(dir_ / "static" / "save.json"); }, 100ms);
+  }
+
+  // The save file is replaced (written beside, renamed over) on every save:
+  // its inode and time tell one save from the next.
+  std::pair<ino_t, std::int64_t> save_stamp() const {
+    struct stat status {};
+    if (::stat((dir_ / "static" / "save.json").c_str(), &status) != 0) return {0, 0};
+    return {status.st_ino, status.st_mtim.tv_sec * std::int64_t{1000000000} + status.st_mtim.tv_nsec};
+  }
+  // Waits for two saves after the call: the second one was made from the
+  // viewer's state after the call, whatever a save under way held.
+  ::testing::AssertionResult saved_twice() const {
+    int saves = 0;
+    auto last = save_stamp();
+    return wait_until(
+        generous,
+        [&] {
+          const auto now = save_stamp();
+          if (now != last) ++saves;
+          last = now;
+          return saves >= 2;
+        },
+        "two saves of the viewer's state", [&] { return std::to_string(saves) + " saves"; }, 20ms);
   }
 
   std::uintmax_t log_size() const {
@@ -328,16 +357,16 @@ class ViewerDrive : public ::testing::Test {
     const auto size = fs::file_size(dir_ / "game.log", error);
     return error ? 0 : size;
   }
-  bool log_grows(Clock::duration limit = 10s) const {
+  ::testing::AssertionResult log_grows(const std::string& what) const {
     const auto before = log_size();
-    return eventually([&] { return log_size() > before; }, limit);
+    return wait_until(
+        generous, [&] { return log_size() > before; }, what,
+        [&] { return "the log stayed at " + std::to_string(before) + " bytes"; }, 50ms);
   }
-  // The log stands still for `span` (the game thread waits for the viewer).
-  bool log_still(Clock::duration span = 1500ms) const {
-    std::this_thread::sleep_for(400ms);  // a tick under way may still be written
-    const auto before = log_size();
-    std::this_thread::sleep_for(span);
-    return log_size() == before;
+  // The log comes to a stop, standing still for `span` by the clock (the game
+  // thread waits for the viewer); a tick under way may still be written first.
+  ::testing::AssertionResult log_stops(const std::string& what, Clock::duration span = 1500ms) const {
+    return wait_until_steady(30s, span, [&] { return log_size(); }, what);
   }
 
   Shot shot() const {
@@ -350,8 +379,9 @@ class ViewerDrive : public ::testing::Test {
   // lights up (so the viewer has seen the move), then the button goes down.
   void click(int x, int y) {
     xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-    EXPECT_TRUE(eventually([&] { return shot().highlighted_near(x, y, 14); }, 10s, 50ms))
-        << "the control at " << x << "," << y << " never lit up";
+    EXPECT_TRUE(wait_until(
+        generous, [&] { return shot().highlighted_near(x, y, 14); },
+        "the control at " + std::to_string(x) + "," + std::to_string(y) + " to light up", {}, 50ms));
     xdotool({"click", "1"});
   }
   void key(const std::string& name) { xdotool({"key", name}); }
@@ -385,43 +415,50 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
   ASSERT_TRUE(first && ar::followed(first->mode)) << read_file(dir_ / "static" / "save.json");
   const std::uint64_t driven = ar::followed(first->mode)->robot_id;
   xdotool({"keydown", "w"});
-  EXPECT_TRUE(log_grows());
-  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(log_grows("the match to go on"));
+  // W is held until the log shows the robot well on its way.
+  EXPECT_TRUE(wait_until(
+      generous, [&] { return travelled(views_so_far(dir_ / "game.log"))[driven] > 6.0; },
+      "robot " + std::to_string(driven) + " to be driven 6 m with W",
+      [&] { return std::to_string(travelled(views_so_far(dir_ / "game.log"))[driven]) + " m"; }, 200ms));
   xdotool({"keyup", "w"});
 
   {
     SCOPED_TRACE("pause and play");
     key("p");
-    EXPECT_TRUE(log_still()) << "P did not pause";
+    EXPECT_TRUE(log_stops("P to pause"));
     click(play_x, bar_y);
-    EXPECT_TRUE(log_grows()) << "the play button did not resume";
+    EXPECT_TRUE(log_grows("the play button to resume"));
     click(play_x, bar_y);
-    EXPECT_TRUE(log_still()) << "the pause button did not pause";
+    EXPECT_TRUE(log_stops("the pause button to pause"));
     key("p");
-    EXPECT_TRUE(log_grows()) << "P did not resume";
+    EXPECT_TRUE(log_grows("P to resume"));
     // A quick move and click in one go, as a fast hand makes it, lands where it is made.
     xdotool({"mousemove", "640", "300"});
     xdotool({"mousemove", std::to_string(play_x), std::to_string(bar_y), "click", "1"});
-    EXPECT_TRUE(log_still()) << "a click made with the move that brought the pointer was lost";
+    EXPECT_TRUE(log_stops("a click made with the move that brought the pointer to pause"));
     key("p");
-    EXPECT_TRUE(log_grows()) << "P did not resume";
+    EXPECT_TRUE(log_grows("P to resume"));
   }
   {
     SCOPED_TRACE("timeline");
     // About 300 ticks back: the game waits until playback has caught up
-    // again (some 5 s at full frame rate), then goes on without any further
-    // input. A loaded machine may finish a tick begun before the click, so the
-    // log only has to come to a stop soon after it.
+    // again (some 5 s of playback), then goes on without any further input.
+    // A tick begun before the click may still be written before the log stops.
     const auto lines = [&] {
       const auto text = read_file(dir_ / "game.log");
       return static_cast<double>(std::count(text.begin(), text.end(), '\n'));
     };
-    ASSERT_TRUE(eventually([&] { return lines() > 450; }, 60s)) << "the match did not get far enough";
+    // The game goes at most a tick per frame of the viewer, and a frame of
+    // software GL on a loaded two-core machine may take half a second.
+    ASSERT_TRUE(wait_until(
+        5 * generous, [&] { return lines() > 450; }, "the match to log 450 lines",
+        [&] { return std::to_string(lines()) + " lines"; }, 100ms));
     const double fraction = 1.0 - 300.0 / lines();
     click(timeline_left + static_cast<int>(timeline_width * fraction), bar_y);
     xdotool({"mousemove", "640", "300"});
-    EXPECT_TRUE(eventually([&] { return log_still(1s); }, 8s)) << "the timeline click did not move playback back";
-    EXPECT_TRUE(log_grows(30s)) << "playback did not catch up";
+    EXPECT_TRUE(log_stops("the timeline click to move playback back", 1s));
+    EXPECT_TRUE(log_grows("playback to catch up"));
   }
   {
     SCOPED_TRACE("camera modes and view");
@@ -444,39 +481,58 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
     };
     for (const auto& c : cases) {
       key(c.key);
-      EXPECT_TRUE(save_shows(c.shows)) << c.what << "\n" << read_file(dir_ / "static" / "save.json");
+      EXPECT_TRUE(save_shows(c.shows, c.what));
     }
   }
   {
     SCOPED_TRACE("panels");
     key("p");  // a still picture of the schematic view, so regions differ only by what the UI draws
-    EXPECT_TRUE(log_still());
+    EXPECT_TRUE(log_stops("P to pause"));
     const Shot closed = shot();
     ASSERT_GT(brightness(closed, settings_body), 30.0);
     ASSERT_GT(brightness(closed, help_only_body), 30.0);
 
     click(settings_x, bar_y);
-    const auto darker = [&](Region region) {
-      return eventually([&] { return brightness(shot(), region) < 0.6 * brightness(closed, region); }, 10s);
+    const auto darker = [&](Region region, const std::string& what) {
+      double seen = 0;
+      return wait_until(
+          generous,
+          [&] {
+            seen = brightness(shot(), region);
+            return seen < 0.6 * brightness(closed, region);
+          },
+          what, [&] { return "brightness " + std::to_string(seen) + " of " + std::to_string(brightness(closed, region)); },
+          50ms);
     };
-    EXPECT_TRUE(darker(settings_body)) << "the Settings panel did not open";
+    EXPECT_TRUE(darker(settings_body, "the Settings panel to open"));
 
     click(help_x, bar_y);
-    EXPECT_TRUE(darker(help_only_body)) << "the Help panel did not open";
+    EXPECT_TRUE(darker(help_only_body, "the Help panel to open"));
     // Help holds only text: a click where Settings had its rendering row changes nothing.
-    xdotool({"mousemove", std::to_string(rendering_x), std::to_string(rendering_y)});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 1; }, 0s));
+    xdotool({"mousemove", std::to_string(rendering_x), std::to_string(rendering_y), "click", "1"});
 
+    // The viewer takes events in order: once it shows what the next move and
+    // click do, it has handled that click too, and the second save after that
+    // holds the view it left.
     click(settings_x, bar_y);
     const double behind_help = brightness(closed, help_only_body);
-    EXPECT_TRUE(eventually([&] { return std::abs(brightness(shot(), help_only_body) - behind_help) < 3.0; }, 10s))
-        << "Settings did not replace Help";
+    double seen = 0;
+    EXPECT_TRUE(wait_until(
+        generous,
+        [&] {
+          seen = brightness(shot(), help_only_body);
+          return std::abs(seen - behind_help) < 3.0;
+        },
+        "Settings to replace Help",
+        [&] { return "brightness " + std::to_string(seen) + ", " + std::to_string(behind_help) + " without Help"; },
+        50ms));
+    EXPECT_TRUE(saved_twice());
+    const auto after_help_click = save();
+    ASSERT_TRUE(after_help_click.has_value());
+    EXPECT_EQ(after_help_click->renderer, 1u) << "the click on Help reached the Settings panel behind it";
+
     click(rendering_x, rendering_y);
-    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 0; }))
-        << "the rendering row did not switch";
+    EXPECT_TRUE(save_shows([](const ar::CameraSave& s) { return s.renderer == 0; }, "the rendering row to switch"));
   }
 
   EXPECT_EQ(program_->stop(), 0);
@@ -485,17 +541,9 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
   // Only the robot steered with W went anywhere.
   const auto views = read_views(dir_ / "game.log");
   ASSERT_GT(views.size(), 60u);
-  std::map<std::uint64_t, double> travelled;
-  std::map<std::uint64_t, geom::Vec3<double>> start_at;
-  for (const auto& view : views) {
-    for (const auto& robot : view.robots) {
-      if (!start_at.contains(robot.id)) start_at[robot.id] = robot.position;
-      const auto d = robot.position - start_at[robot.id];
-      travelled[robot.id] = std::max(travelled[robot.id], std::hypot(d.x, d.z));
-    }
-  }
-  ASSERT_TRUE(travelled.contains(driven));
-  for (const auto& [id, distance] : travelled) {
+  const auto distances = travelled(views);
+  ASSERT_TRUE(distances.contains(driven));
+  for (const auto& [id, distance] : distances) {
     if (id == driven) {
       EXPECT_GT(distance, 5.0) << "robot " << id << " was driven with W";
     } else {

@@ -8,30 +8,18 @@
 
 #include "support/processes.hpp"
 
-#include <arpa/inet.h>
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,72 +33,44 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-struct Ended {
-  int status = -1;
-  std::chrono::steady_clock::duration after_signal{};
-};
+using prelude_testing::generous;
+using prelude_testing::wait_until;
 
+// The program with its output in files of `dir`.
 class Program {
  public:
-  Program(std::vector<std::string> args, const fs::path& dir) : out_(dir / "out.txt"), err_(dir / "err.txt") {
-    args.insert(args.begin(), ROVANTA_BINARY);
-    pid_ = test_support::spawn(std::move(args), test_support::program_environment(), out_, err_);
-    EXPECT_GT(pid_, 0);
-  }
+  Program(std::vector<std::string> args, const fs::path& dir)
+      : out_(dir / "out.txt"),
+        err_(dir / "err.txt"),
+        child_(with_binary(std::move(args)), test_support::program_environment(), out_, err_) {}
 
-  bool running() {
-    if (raw_) return false;
-    int raw = 0;
-    if (::waitpid(pid_, &raw, WNOHANG) == 0) return true;
-    raw_ = raw;
-    return false;
-  }
-
-  // Asks the window to close; waits (bounded against a hang) for the end.
-  Ended close() {
-    const auto sent = std::chrono::steady_clock::now();
-    if (running()) ::kill(pid_, SIGTERM);
-    while (running()) {
-      if (std::chrono::steady_clock::now() - sent > 20s) {
-        ::kill(pid_, SIGKILL);
-        int raw = 0;
-        ::waitpid(pid_, &raw, 0);
-        raw_ = raw;
-        break;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return Ended{WIFEXITED(*raw_) ? WEXITSTATUS(*raw_) : 128 + WTERMSIG(*raw_), std::chrono::steady_clock::now() - sent};
-  }
-
-  // Waits (bounded) for a program that ends by itself, such as a headless match.
-  Ended close_when_done() {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
-    return close();
-  }
+  bool running() { return child_.running(); }
+  // Asks the window to close, as a desktop does (SIGTERM becomes its quit request).
+  int close() { return child_.stop(); }
+  // For a program that ends by itself, such as a headless match.
+  int wait() { return child_.wait(); }
 
   std::string out() const { return read_file(out_); }
   std::string err() const { return read_file(err_); }
+  // What a failed wait saw: whether the program still runs, and its output.
+  std::string state() {
+    return std::string(running() ? "running" : "ended") + "\nstdout:\n" + out() + "\nstderr:\n" + err();
+  }
 
  private:
-  pid_t pid_ = -1;
-  std::optional<int> raw_;
+  static std::vector<std::string> with_binary(std::vector<std::string> args) {
+    args.insert(args.begin(), ROVANTA_BINARY);
+    return args;
+  }
+
   fs::path out_, err_;
+  test_support::Child child_;
 };
 
-// Waits until the program has written FILE and the file stops growing (the
-// export is written part by part, not in one go) or the program ends.
-void wait_for_file(Program& program, const fs::path& file) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  std::uintmax_t last = 0;
-  while (program.running() && std::chrono::steady_clock::now() < deadline) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(file, error);
-    if (!error && size > 0 && size == last) return;
-    last = error ? 0 : size;
-    std::this_thread::sleep_for(200ms);
-  }
+std::uintmax_t size_of(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  return error ? 0 : size;
 }
 
 using test_support::PortHolder;
@@ -161,18 +121,19 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
     Program live({"--p1", "helper", "--p2", "go_to_ball", "--log-file", path("game.log"), "--results-file",
                   path("results.txt"), "--p2-tl", path("p2.tl"), "--no-countdown"},
                  dir_ / "live");
-    // Plays until the log holds a few dozen views: loading and the countdown
-    // take a while longer on a loaded machine, so no fixed wait.
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (live.running() && std::chrono::steady_clock::now() < deadline) {
+    // Plays until the log holds a few dozen views.
+    const auto log_lines = [&] {
       const std::string text = read_file(dir_ / "game.log");
-      if (std::count(text.begin(), text.end(), '\n') > 40) break;
-      std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(live.running()) << live.err();
-    const Ended ended = live.close();
-    EXPECT_EQ(ended.status, 0) << live.err();
-    EXPECT_LT(ended.after_signal, 5s);
+      return std::count(text.begin(), text.end(), '\n');
+    };
+    ASSERT_TRUE(wait_until(
+        generous, [&] { return log_lines() > 40 || !live.running(); }, "the live match to log 40 views",
+        [&] { return std::to_string(log_lines()) + " lines, " + live.state(); }, 50ms));
+    ASSERT_TRUE(live.running()) << live.state();
+    // How long the close takes is the machine's speed (a frame of software
+    // GL on a loaded machine takes seconds); that it does not wait for a
+    // strategy's call is the game application's own test.
+    EXPECT_EQ(live.close(), 0) << live.err();
     EXPECT_EQ(live.err(), "");
   }
   const std::size_t views = check_whole_log(dir_ / "game.log");
@@ -186,10 +147,15 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
   // Output files are refused with a replay (see replay_start_test.cpp).
   Program replay({"--replay", path("game.log"), "--p1", "tcp-" + std::to_string(other.port()) + "-strict"},
                  dir_ / "replay");
-  std::this_thread::sleep_for(3s);
-  ASSERT_TRUE(replay.running()) << replay.err();
-  const Ended ended = replay.close();
-  EXPECT_EQ(ended.status, 0) << replay.err();
+  // The replay application, once built after the loading screen, has released
+  // the players: the strict one has written its time used. A window closed
+  // before that writes nothing, so the close waits for it.
+  ASSERT_TRUE(wait_until(
+      generous, [&] { return !read_file(dir_ / "p1.tl").empty() || !replay.running(); },
+      "the replay to release its players (p1.tl written)",
+      [&] { return "p1.tl \"" + read_file(dir_ / "p1.tl") + "\", " + replay.state(); }, 50ms));
+  ASSERT_TRUE(replay.running()) << replay.state();
+  EXPECT_EQ(replay.close(), 0) << replay.err();
   EXPECT_EQ(replay.err(), "");
   EXPECT_NE(replay.out().find("WARN - Failed to listen port: "), std::string::npos) << replay.out();
   EXPECT_EQ(check_whole_log(dir_ / "game.log"), views);  // the replay only reads
@@ -203,7 +169,7 @@ TEST_F(Windowed, ExportedArenaOfALiveMatchAndOfAReplayReadsBackWhole) {
   {
     Program headless({"--noshow", "--p1", "empty", "--p2", "empty", "--duration", "30", "--log-file", path("game.log")},
                      dir_);
-    EXPECT_EQ(headless.close_when_done().status, 0) << headless.err();
+    EXPECT_EQ(headless.wait(), 0) << headless.err();
   }
   struct Case {
     std::string name;
@@ -211,7 +177,7 @@ TEST_F(Windowed, ExportedArenaOfALiveMatchAndOfAReplayReadsBackWhole) {
   };
   const std::vector<Case> cases = {
       {"live", {"--p1", "empty", "--p2", "empty"}},
-      {"replay", {"--replay", path("game.log")}},
+      {"replay", {"--replay", path("game.log"), "--p1", "empty"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,10 +185,14 @@ TEST_F(Windowed, ExportedArenaOfALiveMatchAndOfAReplayReadsBackWhole) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--export-arena", file.string()});
     Program program(args, dir_);
-    wait_for_file(program, file);
-    ASSERT_TRUE(program.running()) << program.err();
-    const Ended ended = program.close();
-    EXPECT_EQ(ended.status, 0) << program.err();
+    // The arena is exported while the viewer is built, in one frame of the
+    // window's thread, so a close asked for once the file has begun is
+    // handled only after the whole file is written.
+    ASSERT_TRUE(wait_until(
+        generous, [&] { return size_of(file) > 0 || !program.running(); }, "the export to begin",
+        [&] { return program.state(); }, 50ms));
+    ASSERT_TRUE(program.running()) << program.state();
+    EXPECT_EQ(program.close(), 0) << program.err();
     EXPECT_EQ(program.err(), "");
 
     Assimp::Importer importer;
@@ -245,9 +215,7 @@ TEST_F(Windowed, ExportedArenaOfALiveMatchAndOfAReplayReadsBackWhole) {
 
 TEST_F(Windowed, ReplayOfAMissingLogEndsWithItsMessage) {
   Program replay({"--replay", path("absent.log"), "--p1", "empty"}, dir_);
-  for (int i = 0; i < 2000 && replay.running(); ++i) std::this_thread::sleep_for(5ms);
-  const Ended ended = replay.close();
-  EXPECT_EQ(ended.status, 101);
+  EXPECT_EQ(replay.wait(), 101);
   EXPECT_TRUE(replay.err().starts_with("Failed to open file: ")) << replay.err();
 }
 

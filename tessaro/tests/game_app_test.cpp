@@ -1,6 +1,7 @@
 #include "tessaro/app/game/game_app.hpp"
 
 #include "fake_game.hpp"
+#include "prelude_testing/wait_until.hpp"
 #include "scripted_viewer.hpp"
 #include "tessaro/player/empty_player.hpp"
 #include "test_support.hpp"
@@ -10,9 +11,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -68,21 +72,23 @@ std::vector<BoxedPlayer<fake::Game>> empty_players() {
   return players;
 }
 
-// Frames until `done` holds; a bound only against a hang, never a measure.
+// Frames until `done` holds, while the game thread plays; the deadline only
+// guards against a hang.
 template <typename Done>
-bool run_frames(App& app, Done done, int max_frames = 20000) {
-  for (int i = 0; i < max_frames; ++i) {
-    app.update(frame);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return false;
+::testing::AssertionResult run_frames(App& app, Done done, std::string_view what,
+                                      const std::function<std::string()>& seen = {}) {
+  return prelude_testing::wait_until(
+      prelude_testing::generous,
+      [&] {
+        app.update(frame);
+        return done();
+      },
+      what, seen, std::chrono::microseconds(200));
 }
 
 template <typename Done>
-bool wait_until(Done done) {
-  for (int i = 0; i < 10000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return done();
+::testing::AssertionResult wait_until(Done done, std::string_view what) {
+  return prelude_testing::wait_until(prelude_testing::generous, done, what);
 }
 
 struct PaceCase {
@@ -112,12 +118,18 @@ TEST_P(Pacing, NoTickIsProcessedBeforeTheViewerAsksForIt) {
   EXPECT_EQ(screen->frames_needing, 0u);
 
   screen->speed = GetParam().speed;
-  const bool over = run_frames(app, [&] {
-    // Each tick needs a go, and a go is given only in a frame whose viewer needed one.
-    EXPECT_LE(journal->processed.load(), screen->frames_needing);
-    return !app.game_running() && screen->views.size() == options.ticks + 1;
-  });
-  ASSERT_TRUE(over) << "processed " << journal->processed.load();
+  ASSERT_TRUE(run_frames(
+      app,
+      [&] {
+        // Each tick needs a go, and a go is given only in a frame whose viewer needed one.
+        EXPECT_LE(journal->processed.load(), screen->frames_needing);
+        return !app.game_running() && screen->views.size() == options.ticks + 1;
+      },
+      "the match to end with every view shown",
+      [&] {
+        return "processed " + std::to_string(journal->processed.load()) + ", shown " +
+               std::to_string(screen->views.size());
+      }));
   EXPECT_EQ(journal->processed.load(), options.ticks);
   for (std::size_t i = 0; i < screen->views.size(); ++i) EXPECT_EQ(screen->views[i].current_tick, i);
 }
@@ -142,7 +154,9 @@ TEST(GameApp, MatchPlayedToItsEnd) {
   {
     App app(options, dir.create("game.log"), dir.create("results.txt"), std::move(players),
             fake::viewer_factory(screen));
-    ASSERT_TRUE(run_frames(app, [&] { return !app.game_running() && screen->views.size() == 6; }));
+    ASSERT_TRUE(run_frames(
+        app, [&] { return !app.game_running() && screen->views.size() == 6; }, "the match to end with 6 views shown",
+        [&] { return "shown " + std::to_string(screen->views.size()); }));
   }
 
   // The log is whole on disk before the results file is written.
@@ -175,7 +189,7 @@ TEST(GameApp, MatchOfNoTicksEndsWithoutAnyGoSignal) {
   {
     App app(options, dir.create("game.log"), dir.create("results.txt"), empty_players(),
             fake::viewer_factory(screen));
-    ASSERT_TRUE(wait_until([&] { return !app.game_running(); }));
+    ASSERT_TRUE(wait_until([&] { return !app.game_running(); }, "the match of no ticks to end"));
     for (int i = 0; i < 5; ++i) app.update(frame);
   }
   EXPECT_EQ(test_support::read_lines(dir / "game.log"),
@@ -201,7 +215,9 @@ TEST(GameApp, WindowClosedMidMatchLeavesAWholeLineLog) {
     App app(options, dir.create("game.log"), dir.create("results.txt"), std::move(players),
             fake::viewer_factory(screen));
     // Fewer lines than the 8192-byte buffer holds: nothing would reach the file without the close.
-    ASSERT_TRUE(run_frames(app, [&] { return screen->views.size() >= 40; }));
+    ASSERT_TRUE(run_frames(
+        app, [&] { return screen->views.size() >= 40; }, "40 views shown",
+        [&] { return "shown " + std::to_string(screen->views.size()); }));
     shown = screen->views.size();
   }
   const std::string log = test_support::read_file(dir / "game.log");
@@ -231,7 +247,7 @@ TEST(GameApp, WindowClosedDuringASlowPlayerCallDoesNotWaitForIt) {
   auto screen = std::make_shared<fake::Screen>();
   {
     App app(options, dir.create("game.log"), std::nullopt, std::move(players), fake::viewer_factory(screen));
-    ASSERT_TRUE(run_frames(app, [&] { return gate->entered.load(); }));
+    ASSERT_TRUE(run_frames(app, [&] { return gate->entered.load(); }, "the game thread to call the slow player"));
   }  // returns after the short shutdown wait, the game thread still in its call
   EXPECT_FALSE(gate->destroyed.load());
   const std::string closed_log = test_support::read_file(dir / "game.log");
@@ -243,7 +259,7 @@ TEST(GameApp, WindowClosedDuringASlowPlayerCallDoesNotWaitForIt) {
     gate->open = true;
   }
   gate->opened_signal.notify_all();
-  ASSERT_TRUE(wait_until([&] { return gate->destroyed.load(); }));
+  ASSERT_TRUE(wait_until([&] { return gate->destroyed.load(); }, "the game thread to end and drop the slow player"));
   EXPECT_EQ(test_support::read_file(dir / "game.log"), closed_log);
 }
 

@@ -1,4 +1,5 @@
 #include "json/json.hpp"
+#include "prelude_testing/wait_until.hpp"
 #include "tessaro/log_writer.hpp"
 #include "test_support.hpp"
 
@@ -99,15 +100,19 @@ TEST(OverlappedLog, SlowMatchReachesTheFileWhileItGoesOn) {
   test_support::ScratchDir dir;
   auto log = tessaro::LogWriter::overlapped(dir.create("game.log"), 16);
   log.write_line("first\n");
+  // The slow match: time passes between two lines (at least this long, and
+  // longer on a loaded machine, which changes nothing).
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   log.write_line("second\n");
   // Nothing more is written: both lines must arrive without `finish`.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (test_support::read_file(dir / "game.log") != "first\nsecond\n" &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_EQ(test_support::read_file(dir / "game.log"), "first\nsecond\n");
+  std::string seen;
+  EXPECT_TRUE(prelude_testing::wait_until(
+      prelude_testing::generous,
+      [&] {
+        seen = test_support::read_file(dir / "game.log");
+        return seen == "first\nsecond\n";
+      },
+      "both lines in the file", [&] { return "\"" + seen + "\""; }));
   log.finish();
 }
 

@@ -100,7 +100,7 @@ TEST(TcpPlayer, NoClientWithinTheAcceptAttemptsFails) {
 TEST(TcpPlayer, ClientThatConnectsDuringTheWaitIsAcceptedAtOnce) {
   std::optional<TcpPlayer> player(std::in_place, 0, std::nullopt, 5s, AcceptPolicy{1, 30s});
   std::thread strategy([port = player->port()] {
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(50ms);  // connects late, most likely while the player already waits
     Client client(port);
     client.send("json\ntoken\n");
     (void)client.read_line();

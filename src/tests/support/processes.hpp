@@ -1,11 +1,15 @@
 #pragma once
 // Starting the built program (or a helper) as a child process for the
 // program's own tests, and holding a loopback port as another program would.
+#include "prelude_testing/wait_until.hpp"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -53,6 +57,65 @@ inline pid_t spawn(std::vector<std::string> args, std::vector<std::string> env, 
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
+
+// A child process started with `spawn`, killed (SIGKILL) at the latest when
+// dropped so that a failed test leaves nothing running.
+class Child {
+ public:
+  using Clock = prelude_testing::Clock;
+
+  Child(std::vector<std::string> args, std::vector<std::string> env, const std::filesystem::path& out,
+        const std::filesystem::path& err, std::optional<int> fd3 = std::nullopt)
+      : name_(args.empty() ? "" : args.front()), pid_(spawn(std::move(args), std::move(env), out, err, fd3)) {
+    EXPECT_GT(pid_, 0) << "could not start " << name_;
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (running()) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool running() {
+    if (pid_ <= 0 || status_) return false;
+    int raw = 0;
+    if (::waitpid(pid_, &raw, WNOHANG) == 0) return true;
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return false;
+  }
+
+  // Waits for the child to end by itself; its exit status (128 + the signal
+  // for a child ended by one), or -1 after killing a child still running at
+  // the deadline (the test fails saying so).
+  int wait(Clock::duration limit = prelude_testing::generous) {
+    EXPECT_TRUE(prelude_testing::wait_until(limit, [&] { return !running(); }, name_ + " to end by itself"));
+    return finish();
+  }
+
+  // SIGTERM, the desktop's close request, then a wait for the end; the status,
+  // or -1 after killing a child still running at the deadline.
+  int stop(Clock::duration limit = prelude_testing::generous) {
+    if (running()) ::kill(pid_, SIGTERM);
+    EXPECT_TRUE(prelude_testing::wait_until(limit, [&] { return !running(); }, name_ + " to end after SIGTERM"));
+    return finish();
+  }
+
+ private:
+  int finish() {
+    if (running()) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      status_ = -1;
+    }
+    return status_.value_or(-1);
+  }
+
+  std::string name_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
 
 // Holds a loopback port, as another instance playing a match would.
 class PortHolder {

@@ -4,6 +4,7 @@
 #include "vistrel/asset/record.hpp"
 
 #include "logging/fatal.hpp"
+#include "prelude_testing/wait_until.hpp"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -277,15 +278,19 @@ class AssetFiles : public testing::Test {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
 
-  // Polls like a loading screen, one frame at a time.
+  // Polls like a loading screen, one frame at a time, until the asset is
+  // loaded or has failed.
   template <typename T>
   static std::expected<bool, Error> wait(const AssetFuture<T>& future) {
-    for (int frame = 0; frame < 5000; ++frame) {
-      auto loaded = future.is_loaded();
-      if (!loaded || *loaded) return loaded;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    std::expected<bool, Error> loaded = false;
+    EXPECT_TRUE(prelude_testing::wait_until(
+        prelude_testing::generous,
+        [&] {
+          loaded = future.is_loaded();
+          return !loaded || *loaded;
+        },
+        "the asset to load or fail", {}, std::chrono::milliseconds(2)));
+    return loaded;
   }
 
   std::filesystem::path dir_;

@@ -6,6 +6,7 @@
 #include "vistrel/shader_lib/shader_lib.hpp"
 
 #include "rastel/draw/draw.hpp"
+#include "prelude_testing/wait_until.hpp"
 #include "rastel_egl_test_context/egl_context.hpp"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -183,9 +183,9 @@ class AssetSetPixels : public ViewPixels {
   PlayerButtons load() const {
     vistrel::asset::FileSystemAssetManager manager(gl());
     auto future = manager.load<PlayerButtons>(dir_.string());
-    for (int frame = 0; frame < 5000 && !future->is_loaded().value(); ++frame) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(prelude_testing::wait_until(
+        prelude_testing::generous, [&] { return future->is_loaded().value(); }, "the buttons to load", {},
+        std::chrono::milliseconds(2)));
     return future->unwrap().value();
   }
 
