@@ -5,7 +5,7 @@
 #include "model/render_view.hpp"
 
 #include "support/processes.hpp"
-#include "support/waited_child.hpp"
+#include "support/processes.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using rovanta_model::render_view::Game;
 using test_support::read_file;
-using test_support::WaitedChild;
+using test_support::Child;
 
 class ExampleStrategy : public ::testing::TestWithParam<int> {
  protected:
@@ -70,15 +70,15 @@ TEST_P(ExampleStrategy, PlaysAWholeMatchMovesItsRobotsAndScoresAgainstEmpty) {
   const std::string tcp = "tcp-" + std::to_string(port);
   const fs::path log = dir_ / "game.log";
   const fs::path results = dir_ / "results.txt";
-  WaitedChild program({ROVANTA_BINARY, "--noshow", "--p1", example_index == 0 ? tcp : "empty", "--p2",
+  Child program({ROVANTA_BINARY, "--noshow", "--p1", example_index == 0 ? tcp : "empty", "--p2",
                  example_index == 1 ? tcp : "empty", "--seed", "2024", "--duration", "3600", "--log-file",
                  log.string(), "--results-file", results.string()},
-                dir_ / "rovanta.out", dir_ / "rovanta.err");
+              test_support::program_environment(), dir_ / "rovanta.out", dir_ / "rovanta.err");
   // Started after the program, as a user would; it retries until the port listens.
-  WaitedChild example({PYTHON3, EXAMPLE_STRATEGY, std::to_string(port)}, dir_ / "example.out", dir_ / "example.err");
-  ASSERT_TRUE(program.started() && example.started());
+  Child example({PYTHON3, EXAMPLE_STRATEGY, std::to_string(port)},
+              test_support::program_environment(), dir_ / "example.out", dir_ / "example.err");
 
-  const std::optional<int> status = program.wait(std::chrono::seconds(600));
+  const int status = program.wait(std::chrono::seconds(600));
   const std::string out = read_file(dir_ / "rovanta.out");
   ASSERT_EQ(status, 0) << out << read_file(dir_ / "rovanta.err");
   EXPECT_EQ(example.wait(std::chrono::seconds(60)), 0) << read_file(dir_ / "example.err");

@@ -2,7 +2,7 @@
 // which player failed, at which tick and what it sent, and a strategy that
 // stalls in the handshake or before "<end>" is told what the program awaits.
 #include "support/processes.hpp"
-#include "support/waited_child.hpp"
+#include "support/processes.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
-using test_support::WaitedChild;
+using test_support::Child;
 
 // The strategy's side of the connection, scripted by the test.
 class Client {
@@ -123,9 +123,9 @@ TEST_F(StrategyFailure, LogLinesNameThePlayerTheTickTheReplyAndWhatIsAwaited) {
       if (const auto at = text.find("PORT"); at != std::string::npos) text.replace(at, 4, std::to_string(port));
       return text;
     };
-    WaitedChild program({ROVANTA_BINARY, "--noshow", "--p1", c.player == 1 ? tcp : "helper", "--p2",
+    Child program({ROVANTA_BINARY, "--noshow", "--p1", c.player == 1 ? tcp : "helper", "--p2",
                          c.player == 2 ? tcp : "helper", "--duration", "30"},
-                        dir_ / "rovanta.out", dir_ / "rovanta.err");
+              test_support::program_environment(), dir_ / "rovanta.out", dir_ / "rovanta.err");
     Client client(port);
     ASSERT_TRUE(client.connected()) << c.down;
     for (const std::string& step : c.script) {
