@@ -139,16 +139,18 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
   // Its replay, while another program holds the first player's port.
   PortHolder other;
   fs::create_directories(dir_ / "replay");
-  // Output files are refused with a replay (see replay_start_test.cpp).
-  Program replay({"--replay", path("game.log"), "--p1", "tcp-" + std::to_string(other.port()) + "-strict"},
+  // Output files are refused with a replay (see replay_start_test.cpp); the
+  // arena export is not one of them, and it shows when the replay application
+  // is built after the loading screen (it has then released the players). A
+  // window closed before that writes nothing, so the close waits for it.
+  const fs::path arena = dir_ / "replay.obj";
+  Program replay({"--replay", path("game.log"), "--p1", "tcp-" + std::to_string(other.port()) + "-strict",
+                  "--export-arena", arena.string()},
                  dir_ / "replay");
-  // The replay application, once built after the loading screen, has released
-  // the players: the strict one has written its time used. A window closed
-  // before that writes nothing, so the close waits for it.
   ASSERT_TRUE(wait_until(
-      generous, [&] { return !read_file(dir_ / "p1.tl").empty() || !replay.running(); },
-      "the replay to release its players (p1.tl written)",
-      [&] { return "p1.tl \"" + read_file(dir_ / "p1.tl") + "\", " + replay.state(); }, 50ms));
+      generous, [&] { return size_of(arena) > 0 || !replay.running(); },
+      "the replay application to be built (the arena exported)",
+      [&] { return std::to_string(size_of(arena)) + " bytes exported, " + replay.state(); }, 50ms));
   ASSERT_TRUE(replay.running()) << replay.state();
   EXPECT_EQ(replay.close(), 0) << replay.err();
   EXPECT_EQ(replay.err(), "");
