@@ -3,11 +3,9 @@
 // end a line, come through a pipe, hold empty lines or a rate of 0. Needs an
 // X display (xvfb-run); skipped without one. Every wait is for the condition
 // it checks, with a deadline only against a hang.
-#include "json/json.hpp"
-#include "model/client_view.hpp"
-#include "model/render_view.hpp"
 
 #include "support/processes.hpp"
+#include "support/whole_log.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -95,26 +93,7 @@ class Program {
   fs::path out_, err_;
 };
 
-// The rules, then views of consecutive ticks from 0, each on a whole line.
-std::size_t check_whole_log(const fs::path& path) {
-  const std::string text = read_file(path);
-  EXPECT_FALSE(text.empty());
-  if (text.empty()) return 0;
-  EXPECT_EQ(text.back(), '\n');
-  std::istringstream in(text);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_TRUE(json::from_string<rovanta_model::client_view::Rules>(line).has_value()) << line;
-  std::size_t views = 0;
-  while (std::getline(in, line)) {
-    auto view = json::from_string<rovanta_model::render_view::Game>(line);
-    EXPECT_TRUE(view.has_value()) << "line " << views + 2;
-    if (!view) break;
-    EXPECT_EQ(view->current_tick, views);
-    ++views;
-  }
-  return views;
-}
+using test_support::check_whole_log;
 
 std::uintmax_t size_of(const fs::path& path) {
   std::error_code error;

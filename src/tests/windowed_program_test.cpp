@@ -2,11 +2,9 @@
 // replay of its log, each running for a while and then asked to close the way
 // a desktop does (SIGTERM becomes the window's quit request). Needs an X
 // display (xvfb-run); skipped without one.
-#include "json/json.hpp"
-#include "model/client_view.hpp"
-#include "model/render_view.hpp"
 
 #include "support/processes.hpp"
+#include "support/whole_log.hpp"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -70,26 +68,7 @@ std::uintmax_t size_of(const fs::path& file) {
 
 using test_support::PortHolder;
 
-// A log cut by a close: the rules, then views of consecutive ticks from 0, each on a whole line.
-std::size_t check_whole_log(const fs::path& path) {
-  const std::string text = read_file(path);
-  EXPECT_FALSE(text.empty());
-  if (text.empty()) return 0;
-  EXPECT_EQ(text.back(), '\n');
-  std::istringstream in(text);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_TRUE(json::from_string<rovanta_model::client_view::Rules>(line).has_value()) << line;
-  std::size_t views = 0;
-  while (std::getline(in, line)) {
-    auto view = json::from_string<rovanta_model::render_view::Game>(line);
-    EXPECT_TRUE(view.has_value()) << "line " << views + 2;
-    if (!view) break;
-    EXPECT_EQ(view->current_tick, views);
-    ++views;
-  }
-  return views;
-}
+using test_support::check_whole_log;
 
 class Windowed : public ::testing::Test {
  protected:

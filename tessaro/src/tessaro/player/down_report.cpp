@@ -1,5 +1,6 @@
 #include "tessaro/player/down_report.hpp"
 
+#include "logging/debug_text.hpp"
 #include "utf8/utf8.hpp"
 
 #include <fmt/format.h>
@@ -17,21 +18,7 @@ std::string quoted_bytes(std::string_view bytes) {
     } else if (decoded.length > 1) {
       out.append(bytes.substr(0, decoded.length));
     } else {
-      const auto c = static_cast<unsigned char>(bytes.front());
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\0': out += "\\0"; break;
-        default:
-          if (c < 0x20 || c == 0x7f) {
-            out += fmt::format("\\u{{{:x}}}", c);
-          } else {
-            out += static_cast<char>(c);
-          }
-      }
+      logging::append_debug_escaped(out, static_cast<unsigned char>(bytes.front()));
     }
     bytes.remove_prefix(decoded.length);
   }

@@ -8,4 +8,7 @@ namespace logging {
 
 std::string debug_quoted(std::string_view text);
 
+// Appends one byte as `debug_quoted` writes it inside the quotes.
+void append_debug_escaped(std::string& out, unsigned char c);
+
 }  // namespace logging
