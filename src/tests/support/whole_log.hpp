@@ -4,7 +4,7 @@
 #include "json/json.hpp"
 #include "model/client_view.hpp"
 #include "model/render_view.hpp"
-#include "support/processes.hpp"
+#include "processes.hpp"
 
 #include <gtest/gtest.h>
 
