@@ -75,6 +75,9 @@ TEST(ViewBounds, CountdownFramesAreMadeWhenShown) {
   const std::size_t before = resident_bytes();
   ASSERT_TRUE(store.add(first, {{0, "text"}}).has_value());
   ASSERT_EQ(store.size(), 181u);
+  // Measured before the checks below, whose copies of the view a sanitizer's
+  // quarantine keeps resident.
+  EXPECT_LT(resident_bytes() - before, 64 * mib);
   for (std::size_t i = 0; i < 180; i += 37) {
     const StoredView& frame = store[i];
     EXPECT_EQ(frame.view.reset_ticks, -static_cast<std::int64_t>(i + 1));
@@ -85,7 +88,6 @@ TEST(ViewBounds, CountdownFramesAreMadeWhenShown) {
   }
   EXPECT_EQ(store[180].view, first);
   EXPECT_EQ(store[180].custom, (tessaro::CustomTexts{{0, "text"}}));
-  EXPECT_LT(resident_bytes() - before, 64 * mib);
 
   // After a goal pause, the next countdown sits in front of the view that ends it.
   ASSERT_TRUE(store.add(view(8, 3), {}).has_value());
