@@ -1,4 +1,5 @@
 #include "abstract_renderer/camera/controls.hpp"
+#include "support/angles.hpp"
 #include "support/fake_host.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 using testing_support::FakeHost;
 using vistrel::window::events::Key;
 namespace ev = vistrel::window::events;
-constexpr float pi = std::numbers::pi_v<float>;
+using rovanta_abstract_renderer::testing_support::pi;
 
 TEST(ControlledCamera, FliesInTheGroundPlaneRelativeToTheYaw) {
   struct Case {

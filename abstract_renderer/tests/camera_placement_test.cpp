@@ -1,5 +1,6 @@
 #include "abstract_renderer/camera/placement.hpp"
 #include "abstract_renderer/keyboard.hpp"
+#include "support/angles.hpp"
 #include "support/fake_host.hpp"
 #include "support/views.hpp"
 
@@ -13,7 +14,7 @@ namespace {
 using testing_support::robot;
 using testing_support::view;
 using V3 = geom::Vec3<float>;
-constexpr float pi = std::numbers::pi_v<float>;
+using rovanta_abstract_renderer::testing_support::pi;
 
 void expect_near(const V3& a, const V3& b, const char* what) {
   EXPECT_NEAR(a.x, b.x, 1e-4) << what;

@@ -1,4 +1,5 @@
 #include "abstract_renderer/camera/camera.hpp"
+#include "support/angles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 namespace rovanta_abstract_renderer::camera {
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
+using rovanta_abstract_renderer::testing_support::pi;
 
 TEST(CameraLookAt, TurnsTowardTheTarget) {
   struct Case {

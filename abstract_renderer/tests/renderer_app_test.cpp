@@ -2,6 +2,7 @@
 // file, playback, hot keys, the keyboard player and the periodic save.
 #include "abstract_renderer/renderer_app.hpp"
 #include "logging_testing/captured_log.hpp"
+#include "support/angles.hpp"
 #include "support/fake_host.hpp"
 #include "support/fake_renderer.hpp"
 #include "support/views.hpp"
@@ -24,7 +25,7 @@ using testing_support::FakeRenderer;
 using testing_support::robot;
 using testing_support::rules;
 using testing_support::view;
-constexpr float pi = std::numbers::pi_v<float>;
+using rovanta_abstract_renderer::testing_support::pi;
 
 class Viewer : public testing::Test {
  protected:

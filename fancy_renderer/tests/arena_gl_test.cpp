@@ -3,6 +3,7 @@
 #include "fancy_renderer/arena/arena.hpp"
 #include "fancy_renderer/colors.hpp"
 #include "gl_fixture.hpp"
+#include "model/arena.hpp"
 
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
@@ -18,38 +19,35 @@ namespace {
 
 using fancy_test::gl;
 using rovanta_fancy_renderer::ShadowMap;
-using namespace rovanta_fancy_renderer::arena;
+namespace fancy_arena = rovanta_fancy_renderer::arena;
 
-const color::Color<float> grey{0.5f, 0.5f, 0.5f, 1.0f};
-const color::Color<float> clear_red{1.0f, 0.0f, 0.0f, 1.0f};
-
-rastel::Texture2d solid(color::Color<float> colour) {
-  return rastel::Texture2d::new_with(gl(), {4, 4}, [colour](geom::Vec2<std::uint64_t>) { return colour; });
-}
+using fancy_test::grey;
+using fancy_test::solid;
+const color::Color<float> clear_red = fancy_test::red;
 
 // Grey opaque surfaces, white emission masks, fully transparent markings.
-Assets synthetic_assets() {
-  const color::Color<float> white{1, 1, 1, 1};
+fancy_arena::Assets synthetic_assets() {
+  using fancy_test::white;
   const color::Color<float> clear{0, 0, 0, 0};
-  return Assets{solid(grey),  solid(grey),  solid(grey),  solid(white), solid(grey),  solid(white), solid(grey),
+  return fancy_arena::Assets{solid(grey),  solid(grey),  solid(grey),  solid(white), solid(grey),  solid(white), solid(grey),
                 solid(grey),  solid(clear), solid(clear), solid(clear), solid(clear), solid(white)};
 }
 
-rovanta_model::client_view::Arena default_arena() { return {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1}; }
+using rovanta_model::client_view::default_arena;
 
 class ArenaGl : public ::testing::Test {
  protected:
   ArenaGl()
       : shaders_(fancy_test::shader_lib()),
-        arena_(Arena::create_with({gl(), shaders_}, default_arena(), synthetic_assets(),
-                                  ArenaTexturesProperties::defaults())),
+        arena_(fancy_arena::Arena::create_with({gl(), shaders_}, default_arena(), synthetic_assets(),
+                                  fancy_arena::ArenaTexturesProperties::defaults())),
         shadow_map_(gl(), 16) {
     shadow_map_.clear();
   }
 
   // The centre pixel of a 32 x 32 picture from `eye` towards `target`: the
   // first pass, then the outside pass with the opacity when one is given.
-  color::Color<float> centre(geom::Vec3<float> eye, geom::Vec3<float> target, std::optional<GoalFlash> flash,
+  color::Color<float> centre(geom::Vec3<float> eye, geom::Vec3<float> target, std::optional<fancy_arena::GoalFlash> flash,
                              std::optional<double> outside_opacity) {
     fancy_test::Target picture(32, 32, clear_red);
     rovanta_abstract_renderer::camera::Camera camera;
@@ -62,7 +60,7 @@ class ArenaGl : public ::testing::Test {
   }
 
   vistrel::shader_lib::ShaderLib shaders_;
-  Arena arena_;
+  fancy_arena::Arena arena_;
   ShadowMap shadow_map_;
 };
 
@@ -80,13 +78,13 @@ TEST_F(ArenaGl, GlowingCeilingTakesEachHalfsColourAndTheGoalFlash) {
   struct Case {
     std::string name;
     float z;
-    std::optional<GoalFlash> flash;
+    std::optional<fancy_arena::GoalFlash> flash;
     color::Color<float> tint;
   };
   const std::vector<Case> cases = {
       {"+z half", 35, std::nullopt, colors::orange},
       {"-z half", -35, std::nullopt, colors::green},
-      {"flash over the +z half", 35, GoalFlash{colors::green, 1.0}, colors::green},
+      {"flash over the +z half", 35, fancy_arena::GoalFlash{colors::green, 1.0}, colors::green},
       {"middle line", 0, std::nullopt, colors::neutral},
   };
   for (const auto& c : cases) {

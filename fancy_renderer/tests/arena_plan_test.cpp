@@ -6,6 +6,7 @@
 #include "fancy_renderer/arena/goal_flash.hpp"
 #include "fancy_renderer/arena/markings.hpp"
 #include "fancy_renderer/colors.hpp"
+#include "model/arena.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 using namespace rovanta_fancy_renderer::arena;
 using rovanta_model::client_view::Arena;
 
-Arena default_arena() { return Arena{60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1}; }
+using rovanta_model::client_view::default_arena;
 
 geom::Vec3<float> cross(geom::Vec3<float> a, geom::Vec3<float> b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

@@ -18,11 +18,8 @@ using color::Color;
 using fancy_test::gl;
 using fancy_test::Target;
 
-const Color<float> red{1.0f, 0.0f, 0.0f, 1.0f};
-
-rastel::Texture2d solid(Color<float> c) {
-  return rastel::Texture2d::new_with(gl(), {2, 2}, [c](geom::Vec2<std::uint64_t>) { return c; });
-}
+using fancy_test::red;
+using fancy_test::solid;
 
 // A cube from -1 to 1, faces counter-clockwise seen from outside; positions and
 // normals numbered from `base`.

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace rovanta_fancy_renderer::hits;
+namespace fancy_hits = rovanta_fancy_renderer::hits;
 using rovanta_model::render_view::Hit;
 
 Hit hit(std::optional<std::uint64_t> player, double life) {
@@ -21,7 +21,7 @@ Hit hit(std::optional<std::uint64_t> player, double life) {
 }
 
 TEST(HitBursts, PatternIsThirtyOffsetsInsideTheUnitCube) {
-  const Pattern p = random_pattern();
+  const fancy_hits::Pattern p = fancy_hits::random_pattern();
   for (const auto& o : p) {
     for (float v : {o.x, o.y, o.z}) {
       EXPECT_GE(v, -1.0f);
@@ -32,8 +32,8 @@ TEST(HitBursts, PatternIsThirtyOffsetsInsideTheUnitCube) {
 }
 
 TEST(HitBursts, SquaresSpreadToTwiceTheirOffsetsAsTheMarkerAges) {
-  Pattern pattern{};
-  for (std::size_t i = 0; i < burst_size; ++i) pattern[i] = {0.5f, -1.0f, float(i) / 30.0f};
+  fancy_hits::Pattern pattern{};
+  for (std::size_t i = 0; i < fancy_hits::burst_size; ++i) pattern[i] = {0.5f, -1.0f, float(i) / 30.0f};
   struct Case {
     std::string name;
     Hit hit;
@@ -51,11 +51,11 @@ TEST(HitBursts, SquaresSpreadToTwiceTheirOffsetsAsTheMarkerAges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<Instance> out = {Instance{}};  // replaced, not appended to
+    std::vector<fancy_hits::Instance> out = {fancy_hits::Instance{}};  // replaced, not appended to
     const std::vector<Hit> hits = {c.hit};
-    burst_instances(pattern, hits, out);
-    ASSERT_EQ(out.size(), burst_size);
-    for (std::size_t i = 0; i < burst_size; ++i) {
+    fancy_hits::burst_instances(pattern, hits, out);
+    ASSERT_EQ(out.size(), fancy_hits::burst_size);
+    for (std::size_t i = 0; i < fancy_hits::burst_size; ++i) {
       EXPECT_NEAR(out[i].i_pos.x, 1.0f + 1.0f * c.spread, 1e-6);
       EXPECT_NEAR(out[i].i_pos.y, 2.0f - 2.0f * c.spread, 1e-6);
       EXPECT_NEAR(out[i].i_pos.z, 3.0f + 2.0f * float(i) / 30.0f * c.spread, 1e-6);
@@ -66,14 +66,14 @@ TEST(HitBursts, SquaresSpreadToTwiceTheirOffsetsAsTheMarkerAges) {
 }
 
 TEST(HitBursts, MarkersFollowEachOtherAndNoMarkersGiveNoSquares) {
-  const Pattern pattern = random_pattern();
-  std::vector<Instance> out;
+  const fancy_hits::Pattern pattern = fancy_hits::random_pattern();
+  std::vector<fancy_hits::Instance> out;
   const std::vector<Hit> two = {hit(0, 0.3), hit(1, 0.3)};
-  burst_instances(pattern, two, out);
-  ASSERT_EQ(out.size(), 2 * burst_size);
-  EXPECT_EQ(out[burst_size - 1].i_color, burst_color(0));
-  EXPECT_EQ(out[burst_size].i_color, burst_color(1));
-  burst_instances(pattern, {}, out);
+  fancy_hits::burst_instances(pattern, two, out);
+  ASSERT_EQ(out.size(), 2 * fancy_hits::burst_size);
+  EXPECT_EQ(out[fancy_hits::burst_size - 1].i_color, fancy_hits::burst_color(0));
+  EXPECT_EQ(out[fancy_hits::burst_size].i_color, fancy_hits::burst_color(1));
+  fancy_hits::burst_instances(pattern, {}, out);
   EXPECT_TRUE(out.empty());
 }
 

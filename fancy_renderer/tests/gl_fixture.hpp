@@ -41,6 +41,14 @@ class Target {
   rastel::Framebuffer framebuffer_;
 };
 
+// A texture of one colour.
+inline rastel::Texture2d solid(color::Color<float> colour, std::uint64_t w = 2, std::uint64_t h = 2) {
+  return rastel::Texture2d::new_with(gl(), {w, h}, [colour](geom::Vec2<std::uint64_t>) { return colour; });
+}
+
+inline const color::Color<float> black{0, 0, 0, 1}, white{1, 1, 1, 1}, grey{0.5f, 0.5f, 0.5f, 1}, red{1, 0, 0, 1},
+    blue{0, 0, 1, 1}, yellow{1, 1, 0, 1};
+
 inline bool near(color::Color<float> a, color::Color<float> b, float tolerance = 2.5f / 255.0f) {
   return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
          std::fabs(a.b - b.b) <= tolerance && std::fabs(a.a - b.a) <= tolerance;

@@ -26,11 +26,13 @@ namespace camera_mode = rovanta_abstract_renderer::camera_mode;
 using fancy_test::gl;
 using fancy_test::Target;
 
-const Color<float> black{0.0f, 0.0f, 0.0f, 1.0f};
-
-rastel::Texture2d solid(std::uint64_t w, std::uint64_t h, Color<float> c) {
-  return rastel::Texture2d::new_with(gl(), {w, h}, [c](geom::Vec2<std::uint64_t>) { return c; });
-}
+using fancy_test::black;
+using fancy_test::blue;
+using fancy_test::grey;
+using fancy_test::red;
+using fancy_test::solid;
+using fancy_test::white;
+using fancy_test::yellow;
 
 void expect_color(const rastel::framebuffer::ColorData& pixels, std::size_t x, std::size_t y, Color<float> want,
                   const std::string& what) {
@@ -40,12 +42,10 @@ void expect_color(const rastel::framebuffer::ColorData& pixels, std::size_t x, s
   EXPECT_NEAR(got.b, want.b, 0.02f) << what << " at " << x << "," << y;
 }
 
-const Color<float> red{1, 0, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1}, white{1, 1, 1, 1};
-
 ui::UI score_board(vistrel::shader_lib::ShaderLib& shaders, std::string locale) {
-  ui::Assets assets{solid(200, 40, red),   solid(120, 30, grey),  solid(100, 10, grey), solid(100, 10, yellow),
-                    solid(160, 60, white), solid(160, 60, white), solid(20, 20, white), solid(20, 20, blue),
-                    solid(30, 30, blue),   solid(30, 30, blue),   solid(30, 30, blue)};
+  ui::Assets assets{solid(red, 200, 40),   solid(grey, 120, 30),  solid(grey, 100, 10), solid(yellow, 100, 10),
+                    solid(white, 160, 60), solid(white, 160, 60), solid(white, 20, 20), solid(blue, 20, 20),
+                    solid(blue, 30, 30),   solid(blue, 30, 30),   solid(blue, 30, 30)};
   const auto data = vistrel::font::default_font_data();
   auto font = std::make_shared<vistrel::font::Font>(
       vistrel::font::Font::create_with(gl(), shaders, std::vector<std::uint8_t>(data.begin(), data.end())).value());

@@ -70,7 +70,7 @@ TEST(BannerPixels, GoalTextIsDrawnInBothLanguages) {
 TEST(FramePixels, TheFrameCoversThePicture) {
   auto shaders = fancy_test::shader_lib();
   vistrel::asset::FileSystemAssetManager manager(gl());
-  auto future = Assets::load_from(manager, std::string(ROVANTA_STATIC_DIR) + "/.");
+  auto future = rovanta_fancy_renderer::Assets::load_from(manager, std::string(ROVANTA_STATIC_DIR) + "/.");
   ASSERT_TRUE(prelude_testing::wait_until(
       prelude_testing::generous, [&] { return *future->is_loaded(); }, "the assets to load", {},
       std::chrono::milliseconds(5)));

@@ -7,6 +7,7 @@
 #include "fancy_renderer/loading_screen/loading_screen.hpp"
 #include "fancy_renderer/loading_screen/plan.hpp"
 #include "fancy_renderer/skybox.hpp"
+#include "model/arena.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 using namespace rovanta_fancy_renderer;
 
-rovanta_model::client_view::Arena default_arena() { return {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1}; }
+using rovanta_model::client_view::default_arena;
 
 TEST(Scenery, PlacementTurnsAQuarterAndShifts) {
   std::vector<vistrel::obj::Vertex> v = {{{1, 2, 3}, {0.25f, 0.25f}, {0, 0, 1}}};
@@ -193,7 +194,7 @@ struct PendingManager {
 
 TEST(AssetSet, ModelTextsCountAsLoadedFromTheStart) {
   PendingManager manager;
-  auto future = Assets::load_from(manager, "./.");
+  auto future = rovanta_fancy_renderer::Assets::load_from(manager, "./.");
   EXPECT_DOUBLE_EQ(*future->progress(), 0.34375);
   EXPECT_FALSE(*future->is_loaded());
   // The parts' folders, in order.

@@ -1,5 +1,6 @@
 // The game interface: command conversion, mirrored player views, crash flags,
 // the end test and the results file.
+#include "fixed_match.hpp"
 #include "model/game.hpp"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,7 @@ using V3 = geom::Vec3<double>;
 
 Game match(rovanta_model::Options options) { return Game::init_with_arena(2, std::move(options), cv::default_arena()); }
 
-Game fixed_match(std::uint64_t team_size = 2) {
-  rovanta_model::Options options;
-  options.disable_random = true;
-  options.team_size = team_size;
-  return match(options);
-}
+using model_test::fixed_match;
 
 TEST(ActionConversion, LimitsEveryNumberAndTheJumpSpeed) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();

@@ -1,4 +1,5 @@
 // Hand-computed cases of the tick simulation.
+#include "fixed_match.hpp"
 #include "model/game.hpp"
 #include "model/mechanics/physics/collision.hpp"
 #include "model/mechanics/physics/movement.hpp"
@@ -22,14 +23,7 @@ using V3 = geom::Vec3<double>;
 namespace mechanics = rovanta_model::mechanics;
 namespace physics = rovanta_model::mechanics::physics;
 
-// A match without a generator: fixed positions, no shuffle, restitution 0.5.
-Game fixed_match(std::uint64_t team_size, bool nitro = false) {
-  rovanta_model::Options options;
-  options.disable_random = true;
-  options.team_size = team_size;
-  options.nitro = nitro;
-  return Game::init_with_arena(2, options, rovanta_model::client_view::default_arena());
-}
+using model_test::fixed_match;
 
 Robot& robot_by_id(Game& game, std::uint64_t id) {
   for (Robot& robot : game.robots) {

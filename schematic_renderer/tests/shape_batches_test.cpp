@@ -14,7 +14,7 @@ using namespace rovanta_schematic_renderer::custom_rendering;
 using Kind = ShapeBatch::Kind;
 using Colour = color::Color<float>;
 
-const Colour red{1, 0, 0, 1}, blue{0, 0, 1, 1}, see_through_red{1, 0, 0, 0.5f};
+const Colour opaque_red{1, 0, 0, 1}, blue{0, 0, 1, 1}, see_through_red{1, 0, 0, 0.5f};
 
 Shape sphere(Colour colour, float radius = 1) { return SphereShape{{0, 1, 0}, radius, colour}; }
 Shape line(float width, Colour colour) { return LineShape{{0, 1, 0}, {5, 1, 5}, width, colour}; }
@@ -28,44 +28,44 @@ TEST(ShapeBatches, ShapesShareADrawOnlyWhereTheOrderCannotShow) {
   };
   const std::vector<Case> cases = {
       {"a run of spheres of one colour is one draw",
-       {sphere(red), sphere(red), sphere(red)},
-       {{Kind::Spheres, red, 0, {0, 1, 2}}}},
+       {sphere(opaque_red), sphere(opaque_red), sphere(opaque_red)},
+       {{Kind::Spheres, opaque_red, 0, {0, 1, 2}}}},
       {"a sphere of another colour starts a draw, and spheres never move back",
-       {sphere(red), sphere(blue), sphere(red)},
-       {{Kind::Spheres, red, 0, {0}}, {Kind::Spheres, blue, 0, {1}}, {Kind::Spheres, red, 0, {2}}}},
+       {sphere(opaque_red), sphere(blue), sphere(opaque_red)},
+       {{Kind::Spheres, opaque_red, 0, {0}}, {Kind::Spheres, blue, 0, {1}}, {Kind::Spheres, opaque_red, 0, {2}}}},
       {"a sphere does not move past a line of its colour",
-       {sphere(red), line(1, red), sphere(red)},
-       {{Kind::Spheres, red, 0, {0}}, {Kind::Lines, red, 1, {1}}, {Kind::Spheres, red, 0, {2}}}},
+       {sphere(opaque_red), line(1, opaque_red), sphere(opaque_red)},
+       {{Kind::Spheres, opaque_red, 0, {0}}, {Kind::Lines, opaque_red, 1, {1}}, {Kind::Spheres, opaque_red, 0, {2}}}},
       {"opaque lines of one colour gather by width",
-       {line(1, red), line(2, red), line(1, red), line(2, red), line(3, red)},
-       {{Kind::Lines, red, 1, {0, 2}}, {Kind::Lines, red, 2, {1, 3}}, {Kind::Lines, red, 3, {4}}}},
+       {line(1, opaque_red), line(2, opaque_red), line(1, opaque_red), line(2, opaque_red), line(3, opaque_red)},
+       {{Kind::Lines, opaque_red, 1, {0, 2}}, {Kind::Lines, opaque_red, 2, {1, 3}}, {Kind::Lines, opaque_red, 3, {4}}}},
       {"see-through lines keep their order",
        {line(1, see_through_red), line(2, see_through_red), line(1, see_through_red)},
        {{Kind::Lines, see_through_red, 1, {0}},
         {Kind::Lines, see_through_red, 2, {1}},
         {Kind::Lines, see_through_red, 1, {2}}}},
       {"a line does not move past a line of another colour",
-       {line(1, red), line(2, blue), line(1, red)},
-       {{Kind::Lines, red, 1, {0}}, {Kind::Lines, blue, 2, {1}}, {Kind::Lines, red, 1, {2}}}},
+       {line(1, opaque_red), line(2, blue), line(1, opaque_red)},
+       {{Kind::Lines, opaque_red, 1, {0}}, {Kind::Lines, blue, 2, {1}}, {Kind::Lines, opaque_red, 1, {2}}}},
       {"nor past a sphere",
-       {line(1, red), sphere(red), line(1, red)},
-       {{Kind::Lines, red, 1, {0}}, {Kind::Spheres, red, 0, {1}}, {Kind::Lines, red, 1, {2}}}},
+       {line(1, opaque_red), sphere(opaque_red), line(1, opaque_red)},
+       {{Kind::Lines, opaque_red, 1, {0}}, {Kind::Spheres, opaque_red, 0, {1}}, {Kind::Lines, opaque_red, 1, {2}}}},
       {"consecutive lines of one width and colour share a draw even when see-through",
        {line(2, see_through_red), line(2, see_through_red)},
        {{Kind::Lines, see_through_red, 2, {0, 1}}}},
       {"a panel closes every draw before it",
-       {line(1, red), sphere(blue), panel(), sphere(blue), line(1, red)},
-       {{Kind::Lines, red, 1, {0}},
+       {line(1, opaque_red), sphere(blue), panel(), sphere(blue), line(1, opaque_red)},
+       {{Kind::Lines, opaque_red, 1, {0}},
         {Kind::Spheres, blue, 0, {1}},
         {Kind::Panel, {}, 0, {2}},
         {Kind::Spheres, blue, 0, {3}},
-        {Kind::Lines, red, 1, {4}}}},
+        {Kind::Lines, opaque_red, 1, {4}}}},
       {"what draws nothing neither draws nor splits a run",
-       {sphere(red), sphere(red, 0), line(0, red), line(std::nanf(""), red), sphere(red, -1), sphere(red)},
-       {{Kind::Spheres, red, 0, {0, 5}}}},
+       {sphere(opaque_red), sphere(opaque_red, 0), line(0, opaque_red), line(std::nanf(""), opaque_red), sphere(opaque_red, -1), sphere(opaque_red)},
+       {{Kind::Spheres, opaque_red, 0, {0, 5}}}},
       {"widths beyond the driver's range share the clamped width",
-       {line(40, red), line(0.25f, red), line(500, red), line(1, red)},
-       {{Kind::Lines, red, 10, {0, 2}}, {Kind::Lines, red, 1, {1, 3}}}},
+       {line(40, opaque_red), line(0.25f, opaque_red), line(500, opaque_red), line(1, opaque_red)},
+       {{Kind::Lines, opaque_red, 10, {0, 2}}, {Kind::Lines, opaque_red, 1, {1, 3}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +76,7 @@ TEST(ShapeBatches, ShapesShareADrawOnlyWhereTheOrderCannotShow) {
 TEST(ShapeBatches, EveryDrawnShapeIsInExactlyOneDrawInRecordOrderWithinIt) {
   // A long mixed list: spheres and lines of three colours, opaque and not,
   // four widths, panels now and then.
-  const Colour colours[] = {red, blue, see_through_red};
+  const Colour colours[] = {opaque_red, blue, see_through_red};
   std::vector<Shape> shapes;
   for (int i = 0; i < 300; ++i) {
     const Colour c = colours[(i / 7) % 3];

@@ -1,4 +1,5 @@
 #include "rovanta/opt.hpp"
+#include "support/command_line.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@ namespace {
 
 using rovanta::Opt;
 
-std::variant<Opt, int> parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "rovanta");
-  std::vector<const char*> argv;
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  return rovanta::parse_command_line(static_cast<int>(argv.size()), argv.data());
-}
+using test_support::parse;
 
 TEST(CommandLine, UsageErrorsEndWithStatusOneAndHelpWithZero) {
   struct Case {

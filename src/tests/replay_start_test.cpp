@@ -4,6 +4,7 @@
 #include "rovanta/opt.hpp"
 #include "rovanta/renderer_factory.hpp"
 #include "rovanta/replay_screen.hpp"
+#include "support/command_line.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@
 
 namespace {
 
-std::variant<rovanta::Opt, int> parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "rovanta");
-  std::vector<const char*> argv;
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  return rovanta::parse_command_line(static_cast<int>(argv.size()), argv.data());
-}
+using test_support::parse;
 
 TEST(ReplayOptions, OutputOptionsAreRefusedWithTheirNames) {
   struct Case {

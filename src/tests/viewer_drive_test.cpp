@@ -46,12 +46,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int screen_w = 1280;
 constexpr int screen_h = 720;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::read_file;
 
 bool on_path(const std::string& name) {
   const char* path = std::getenv("PATH");

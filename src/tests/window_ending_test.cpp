@@ -5,6 +5,7 @@
 // it checks, with a deadline only against a hang.
 
 #include "support/processes.hpp"
+#include "support/program.hpp"
 #include "support/whole_log.hpp"
 
 #include <fcntl.h>
@@ -18,11 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -30,76 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::read_file;
 
-// Polls `done` until it holds or the deadline (against a hang only) passes.
-bool wait_until(const std::function<bool()>& done, std::chrono::seconds deadline = 90s) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-class Program {
- public:
-  // `shell_prefix`, when given, runs the program through `sh -c` after it
-  // (a file-size limit, say).
-  Program(std::vector<std::string> args, const fs::path& dir, const std::string& shell_prefix = "")
-      : out_(dir / "out.txt"), err_(dir / "err.txt") {
-    args.insert(args.begin(), ROVANTA_BINARY);
-    if (!shell_prefix.empty()) {
-      std::string command = shell_prefix + " exec";
-      for (const auto& arg : args) command += " '" + arg + "'";
-      args = {"sh", "-c", command};
-    }
-    pid_ = test_support::spawn(std::move(args), test_support::program_environment(), out_, err_);
-    EXPECT_GT(pid_, 0);
-  }
-  ~Program() {
-    if (running()) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool running() {
-    if (raw_) return false;
-    int raw = 0;
-    if (::waitpid(pid_, &raw, WNOHANG) == 0) return true;
-    raw_ = raw;
-    return false;
-  }
-  // The exit status (128 + signal when a signal ended it), once it has ended
-  // by itself or after `signal`; -1 when it did not end before the deadline.
-  int end(std::optional<int> signal = std::nullopt, std::chrono::seconds deadline = 90s) {
-    if (signal && running()) ::kill(pid_, *signal);
-    if (!wait_until([&] { return !running(); }, deadline)) return -1;
-    return WIFEXITED(*raw_) ? WEXITSTATUS(*raw_) : 128 + WTERMSIG(*raw_);
-  }
-  pid_t pid() const { return pid_; }
-  std::string out() const { return read_file(out_); }
-  std::string err() const { return read_file(err_); }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> raw_;
-  fs::path out_, err_;
-};
+using prelude_testing::generous;
+using prelude_testing::wait_until;
+using test_support::Program;
+using test_support::size_of;
 
 using test_support::check_whole_log;
-
-std::uintmax_t size_of(const fs::path& path) {
-  std::error_code error;
-  const auto size = fs::file_size(path, error);
-  return error ? 0 : size;
-}
 
 class WindowEnding : public ::testing::Test {
  protected:
@@ -121,7 +56,7 @@ class WindowEnding : public ::testing::Test {
     Program headless({"--noshow", "--p1", "empty", "--p2", "helper", "--duration", std::to_string(ticks),
                       "--log-file", path(name)},
                      dir_);
-    EXPECT_EQ(headless.end(), 0) << headless.err();
+    EXPECT_EQ(headless.wait(), 0) << headless.err();
     return dir_ / name;
   }
 
@@ -135,14 +70,14 @@ TEST_F(WindowEnding, AFileThatCannotBeWrittenEndsTheLiveGameWith101) {
     Program live({"--p1", "empty", "--p2", "empty", "--no-countdown", "--duration", "20", "--results-file",
                   "/dev/full"},
                  dir_);
-    EXPECT_EQ(live.end(), 101) << live.err();
+    EXPECT_EQ(live.wait(), 101) << live.err();
     EXPECT_NE(live.err().find("Failed to write results: No space left on device"), std::string::npos) << live.err();
   }
   {
     // 100 blocks of 512 bytes: about 35 views.
     Program live({"--p1", "empty", "--p2", "helper", "--no-countdown", "--log-file", path("limited.log")}, dir_,
                  "ulimit -f 100;");
-    EXPECT_EQ(live.end(), 101) << live.err();
+    EXPECT_EQ(live.wait(), 101) << live.err();
     EXPECT_NE(live.err().find("Failed to write to log file: File too large"), std::string::npos) << live.err();
     EXPECT_GT(check_whole_log(dir_ / "limited.log"), 5u);
   }
@@ -156,8 +91,9 @@ TEST_F(WindowEnding, HangUpClosesLikeTerminateAndKeepsThePreviousResults) {
                 path("results.txt")},
                dir_);
   // Lines reach the file in 8 KiB pieces: the match is being played.
-  ASSERT_TRUE(wait_until([&] { return size_of(dir_ / "game.log") > 0 || !live.running(); })) << live.err();
-  EXPECT_EQ(live.end(SIGHUP), 0) << live.err();
+  ASSERT_TRUE(wait_until(generous, [&] { return size_of(dir_ / "game.log") > 0 || !live.running(); },
+                         "the first log lines", [&] { return live.state(); }));
+  EXPECT_EQ(live.close(generous, SIGHUP), 0) << live.err();
   EXPECT_EQ(live.err(), "");
   EXPECT_GT(check_whole_log(dir_ / "game.log"), 0u);
   EXPECT_EQ(read_file(dir_ / "results.txt"), "1:2:ok\n2:0:ok\n7\n");
@@ -180,7 +116,8 @@ TEST_F(WindowEnding, WindowLostFromOutsideEndsAsAClose) {
     SCOPED_TRACE(c.command);
     const fs::path log = dir_ / (c.command + ".log");
     Program live({"--p1", "empty", "--p2", "helper", "--no-countdown", "--log-file", log.string()}, dir_);
-    ASSERT_TRUE(wait_until([&] { return size_of(log) > 0 || !live.running(); })) << live.err();
+    ASSERT_TRUE(wait_until(generous, [&] { return size_of(log) > 0 || !live.running(); }, "the first log lines",
+                           [&] { return live.state(); }));
     const pid_t xdotool = test_support::spawn(
         {"xdotool", "search", "--pid", std::to_string(live.pid()), "--name", "^Rovanta$", c.command},
         test_support::program_environment(), dir_ / "xdotool.out", dir_ / "xdotool.err");
@@ -188,7 +125,7 @@ TEST_F(WindowEnding, WindowLostFromOutsideEndsAsAClose) {
     int raw = 0;
     ::waitpid(xdotool, &raw, 0);
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read_file(dir_ / "xdotool.err");
-    EXPECT_EQ(live.end(), 0) << live.err();
+    EXPECT_EQ(live.wait(), 0) << live.err();
     EXPECT_TRUE(live.err().starts_with(c.message)) << live.err();
     EXPECT_GT(check_whole_log(log), 0u);
   }
@@ -202,22 +139,28 @@ TEST_F(WindowEnding, ReplayOfAPausedPipeNeverHoldsTheWindow) {
   Program replay({"--replay", fifo.string(), "--p1", "empty"}, dir_);
   int writer = -1;
   // Opening for writing succeeds once the program holds the reading end.
-  ASSERT_TRUE(wait_until([&] {
-    writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    return writer >= 0 || !replay.running();
-  })) << replay.err();
+  ASSERT_TRUE(wait_until(
+      generous,
+      [&] {
+        writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer >= 0 || !replay.running();
+      },
+      "the replay to open the pipe", [&] { return replay.state(); }));
   ASSERT_GE(writer, 0) << replay.err();
   const std::string log = read_file(headless_log("game.log", 5));
   const std::string part = log.substr(0, log.find('\n') + 20);  // the rules and the start of a view
   ASSERT_EQ(::write(writer, part.data(), part.size()), static_cast<ssize_t>(part.size()));
   // Taken in by the replay (after its window has loaded): the pipe is empty.
-  ASSERT_TRUE(wait_until([&] {
-    int pending = 0;
-    ::ioctl(writer, FIONREAD, &pending);
-    return pending == 0 || !replay.running();
-  })) << replay.err();
+  ASSERT_TRUE(wait_until(
+      generous,
+      [&] {
+        int pending = 0;
+        ::ioctl(writer, FIONREAD, &pending);
+        return pending == 0 || !replay.running();
+      },
+      "the replay to take in what was written", [&] { return replay.state(); }));
   const auto sent = std::chrono::steady_clock::now();
-  EXPECT_EQ(replay.end(SIGTERM, 30s), 0) << replay.err();
+  EXPECT_EQ(replay.close(30s), 0) << replay.err();
   EXPECT_LT(std::chrono::steady_clock::now() - sent, 10s) << "a bound against a hang, not a measure";
   EXPECT_EQ(replay.err(), "");
   ::close(writer);
@@ -238,7 +181,7 @@ TEST_F(WindowEnding, ReplayOfAnEndlessLineOrAMissingLogEndsWithWhereAndWhy) {
   };
   for (const Case& c : cases) {
     Program replay({"--replay", c.log, "--p1", "empty"}, dir_);
-    EXPECT_EQ(replay.end(), 101) << c.log;
+    EXPECT_EQ(replay.wait(), 101) << c.log;
     EXPECT_NE(replay.err().find(c.message), std::string::npos) << replay.err();
   }
 }
@@ -252,14 +195,17 @@ TEST_F(WindowEnding, ReplaySkipsEmptyLinesAndPlaysARateOfZero) {
   log.replace(log.find(rate), rate.size(), "\"TICKS_PER_SECOND\":0");
   std::ofstream(dir_ / "crafted.log", std::ios::binary) << log << "\n\n";
   Program replay({"--replay", path("crafted.log"), "--p1", "empty"}, dir_);
-  ASSERT_TRUE(wait_until([&] {
-    return replay.out().find("The rules give 0 ticks per second: played at 60 ticks per second") !=
-               std::string::npos ||
-           !replay.running();
-  })) << replay.out();
+  ASSERT_TRUE(wait_until(
+      generous,
+      [&] {
+        return replay.out().find("The rules give 0 ticks per second: played at 60 ticks per second") !=
+                   std::string::npos ||
+               !replay.running();
+      },
+      "the replay's rate notice", [&] { return replay.state(); }));
   // The empty lines come last: once the log is read, the replay goes on.
   ASSERT_TRUE(replay.running()) << replay.err();
-  EXPECT_EQ(replay.end(SIGTERM), 0) << replay.err();
+  EXPECT_EQ(replay.close(), 0) << replay.err();
   EXPECT_EQ(replay.err(), "");
 }
 

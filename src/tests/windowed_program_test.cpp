@@ -4,6 +4,7 @@
 // display (xvfb-run); skipped without one.
 
 #include "support/processes.hpp"
+#include "support/program.hpp"
 #include "support/whole_log.hpp"
 
 #include <assimp/Importer.hpp>
@@ -29,42 +30,9 @@ using test_support::read_file;
 using prelude_testing::generous;
 using prelude_testing::wait_until;
 
-// The program with its output in files of `dir`.
-class Program {
- public:
-  Program(std::vector<std::string> args, const fs::path& dir)
-      : out_(dir / "out.txt"),
-        err_(dir / "err.txt"),
-        child_(with_binary(std::move(args)), test_support::program_environment(), out_, err_) {}
+using test_support::Program;
 
-  bool running() { return child_.running(); }
-  // Asks the window to close, as a desktop does (SIGTERM becomes its quit request).
-  int close() { return child_.stop(); }
-  // For a program that ends by itself, such as a headless match.
-  int wait() { return child_.wait(); }
-
-  std::string out() const { return read_file(out_); }
-  std::string err() const { return read_file(err_); }
-  // What a failed wait saw: whether the program still runs, and its output.
-  std::string state() {
-    return std::string(running() ? "running" : "ended") + "\nstdout:\n" + out() + "\nstderr:\n" + err();
-  }
-
- private:
-  static std::vector<std::string> with_binary(std::vector<std::string> args) {
-    args.insert(args.begin(), ROVANTA_BINARY);
-    return args;
-  }
-
-  fs::path out_, err_;
-  test_support::Child child_;
-};
-
-std::uintmax_t size_of(const fs::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(file, error);
-  return error ? 0 : size;
-}
+using test_support::size_of;
 
 using test_support::PortHolder;
 

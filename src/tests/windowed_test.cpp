@@ -149,12 +149,7 @@ TEST(AppAssets, UnwrapAssemblesBothPartsOrGivesTheFirstError) {
 
 // --- Replay start-up: the players built before the mode was known ---
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::read_file;
 
 using test_support::PortHolder;
 

@@ -1,11 +1,7 @@
 // How a live match in the window ends when a file cannot be written: the
 // program ends with 101 and the reason, as headless, with the log cut at its
 // last whole line; and what closing the window reports.
-#include "tessaro/app/game/game_app.hpp"
-
-#include "fake_game.hpp"
-#include "scripted_viewer.hpp"
-#include "tessaro/player/empty_player.hpp"
+#include "game_app_fixture.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -17,15 +13,10 @@
 
 namespace {
 
-using App = tessaro::app::game::GameApp<fake::Game, fake::ScriptedViewer>;
+using game_app_fixture::App;
 using tessaro::player::BoxedPlayer;
 
-std::vector<BoxedPlayer<fake::Game>> empty_players() {
-  std::vector<BoxedPlayer<fake::Game>> players;
-  players.push_back(std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>());
-  players.push_back(std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>());
-  return players;
-}
+using game_app_fixture::empty_players;
 
 // Finishes as a time-limited player whose time-used file is on a full disk.
 class FailingFinishPlayer final : public tessaro::player::Player<fake::Game> {

@@ -1,9 +1,5 @@
-#include "tessaro/app/game/game_app.hpp"
-
-#include "fake_game.hpp"
+#include "game_app_fixture.hpp"
 #include "prelude_testing/wait_until.hpp"
-#include "scripted_viewer.hpp"
-#include "tessaro/player/empty_player.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -24,9 +20,9 @@ namespace {
 
 using tessaro::app::game::GameApp;
 using tessaro::player::BoxedPlayer;
-using App = GameApp<fake::Game, fake::ScriptedViewer>;
+using game_app_fixture::App;
 
-constexpr double frame = 1.0 / 60.0;
+using test_support::frame;
 
 // Answers with one action and a debug text naming its player and tick.
 class DrawingPlayer final : public tessaro::player::Player<fake::Game> {
@@ -65,12 +61,7 @@ class SlowPlayer final : public tessaro::player::Player<fake::Game> {
   std::shared_ptr<Gate> gate_;
 };
 
-std::vector<BoxedPlayer<fake::Game>> empty_players() {
-  std::vector<BoxedPlayer<fake::Game>> players;
-  players.push_back(std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>());
-  players.push_back(std::make_unique<tessaro::player::EmptyPlayer<fake::Game>>());
-  return players;
-}
+using game_app_fixture::empty_players;
 
 // Frames until `done` holds, while the game thread plays; the deadline only
 // guards against a hang.

@@ -1,4 +1,5 @@
 #include "fake_game.hpp"
+#include "socket_pair.hpp"
 #include "tessaro/player/line_stream.hpp"
 #include "tessaro/player/stream_player.hpp"
 #include "test_support.hpp"
@@ -18,22 +19,8 @@ using tessaro::player::stream::LineStream;
 using tessaro::player::stream::StreamOptions;
 using tessaro::player::tcp::Socket;
 
-// A connected pair: the runner's side as a LineStream, the client's as a socket.
-struct Pair {
-  std::shared_ptr<const Socket> runner;
-  Socket client;
-
-  Pair() {
-    int fds[2];
-    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    runner = std::make_shared<const Socket>(fds[0]);
-    client = Socket(fds[1]);
-  }
-  void send(std::string_view text) const { ASSERT_FALSE(client.send_all(text).has_value()); }
-  void close_client() { client = Socket(); }
-};
-
-Deadline soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(5); }
+using socket_pair::Pair;
+using socket_pair::soon;
 
 TEST(LineStream, ReplyFormsGiveActionsAndDebugText) {
   struct Case {

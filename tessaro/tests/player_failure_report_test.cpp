@@ -1,6 +1,7 @@
 // What a strategy writer is told when a strategy fails or stalls: which
 // player, at which tick, what it sent, and what the runner waits for.
 #include "fake_game.hpp"
+#include "socket_pair.hpp"
 #include "tessaro/player/down_report.hpp"
 #include "tessaro/player/failable.hpp"
 #include "tessaro/player/line_stream.hpp"
@@ -61,7 +62,7 @@ TEST(DownLine, NamesThePlayerTheTickAndTheRefusedReply) {
 }
 
 // Answers nothing, slowly enough for its time to be measured.
-class SlowPlayer final : public tessaro::player::Player<fake::Game> {
+class SleepyPlayer final : public tessaro::player::Player<fake::Game> {
  public:
   Result<fake::Game> get_action(fake::Rules, fake::PlayerView) override {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -70,7 +71,7 @@ class SlowPlayer final : public tessaro::player::Player<fake::Game> {
 };
 
 // Fails on every call.
-class BrokenPlayer final : public tessaro::player::Player<fake::Game> {
+class FailingPlayer final : public tessaro::player::Player<fake::Game> {
  public:
   Result<fake::Game> get_action(fake::Rules, fake::PlayerView) override {
     return std::unexpected(PlayerError("broken pipe").with_reply("{\"1\":"));
@@ -79,7 +80,7 @@ class BrokenPlayer final : public tessaro::player::Player<fake::Game> {
 
 TEST(DownLine, WrappersBuiltForAPlayerNameItAndTheTickOfTheFailedCall) {
   test_support::captured_log().take();
-  FailablePlayer<fake::Game, BoxedPlayer<fake::Game>> failable(std::make_unique<BrokenPlayer>(), 1);
+  FailablePlayer<fake::Game, BoxedPlayer<fake::Game>> failable(std::make_unique<FailingPlayer>(), 1);
   EXPECT_FALSE(failable.get_action(fake::Rules{}, fake::PlayerView{9, 1}).has_value());
   EXPECT_FALSE(failable.get_action(fake::Rules{}, fake::PlayerView{10, 1}).has_value());
   EXPECT_EQ(test_support::captured_log().take(),
@@ -87,28 +88,15 @@ TEST(DownLine, WrappersBuiltForAPlayerNameItAndTheTickOfTheFailedCall) {
 
   // A budget spent by the first call: the second is refused and reported.
   TimeLimitedPlayer<fake::Game, BoxedPlayer<fake::Game>> limited(
-      std::make_unique<SlowPlayer>(), 0.0, std::nullopt, 0);
+      std::make_unique<SleepyPlayer>(), 0.0, std::nullopt, 0);
   ASSERT_TRUE(limited.get_action(fake::Rules{}, fake::PlayerView{3, 0}).has_value());
   EXPECT_FALSE(limited.get_action(fake::Rules{}, fake::PlayerView{4, 0}).has_value());
   EXPECT_EQ(test_support::captured_log().take(),
             std::vector<std::string>{"ERROR - Player down: Time limit (player 1, tick 4)"});
 }
 
-// The runner's side of a connection as a LineStream, the client's as a socket.
-struct Pair {
-  std::shared_ptr<const Socket> runner;
-  Socket client;
-
-  Pair() {
-    int fds[2];
-    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    runner = std::make_shared<const Socket>(fds[0]);
-    client = Socket(fds[1]);
-  }
-  void send(std::string_view text) const { (void)client.send_all(text); }
-};
-
-auto soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(30); }
+using socket_pair::Pair;
+using socket_pair::soon;
 
 TEST(LineCap, LinesAndRepliesOverTheirCapFailNamingItAndKeepTheReplyStart) {
   struct Case {

@@ -1,7 +1,4 @@
-#include "tessaro/app/replay/replay_app.hpp"
-
-#include "fake_game.hpp"
-#include "scripted_viewer.hpp"
+#include "replay_fixture.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -13,20 +10,11 @@
 
 namespace {
 
-using Factory = decltype(fake::viewer_factory(nullptr));
-using Replay = tessaro::app::replay::ReplayApp<fake::Game, fake::ScriptedViewer, Factory>;
-
-constexpr double frame = 1.0 / 60.0;
-const std::string rules_line = R"({"seed":7,"max_tick_count":100})";
-
-std::string view_line(std::uint64_t tick) {
-  return R"({"current_tick":)" + std::to_string(tick) + R"(,"total":0.5})";
-}
-
-void append(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << text;
-}
+using replay_fixture::append;
+using test_support::frame;
+using replay_fixture::Replay;
+using replay_fixture::rules_line;
+using replay_fixture::view_line;
 
 // Counts what each frame added to the viewer.
 std::size_t frame_views(Replay& replay, const fake::Screen& screen) {

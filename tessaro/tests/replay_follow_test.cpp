@@ -1,10 +1,7 @@
 // A replay following a log under hostile conditions: empty lines, a log
 // rewritten or replaced while followed, a pipe with no writer, a file that
 // never ends a line. Every message names the file and the line.
-#include "tessaro/app/replay/replay_app.hpp"
-
-#include "fake_game.hpp"
-#include "scripted_viewer.hpp"
+#include "replay_fixture.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -23,22 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Factory = decltype(fake::viewer_factory(nullptr));
-using Replay = tessaro::app::replay::ReplayApp<fake::Game, fake::ScriptedViewer, Factory>;
-
-constexpr double frame = 1.0 / 60.0;
-const std::string rules_line = R"({"seed":7,"max_tick_count":100})";
-
-std::string view_line(std::uint64_t tick) {
-  return R"({"current_tick":)" + std::to_string(tick) + R"(,"total":0.5})";
-}
-
-void append(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << text;
-}
-
-std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+using replay_fixture::append;
+using test_support::frame;
+using replay_fixture::Replay;
+using replay_fixture::rules_line;
+using replay_fixture::view_line;
 
 TEST(ReplayFollow, EmptyLinesAreSkipped) {
   test_support::ScratchDir dir;

@@ -20,6 +20,9 @@ namespace test_support {
 // The framework tests read log lines through the shared capture.
 using logging_testing::captured_log;
 
+// One frame of a viewer drawing 60 frames a second, in seconds.
+inline constexpr double frame = 1.0 / 60.0;
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

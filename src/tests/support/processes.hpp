@@ -33,6 +33,13 @@ inline std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
+// A file's size, 0 while it does not exist.
+inline std::uintmax_t size_of(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
+}
+
 // This process's environment without the development-tree variable, which
 // would move the program's working directory.
 inline std::vector<std::string> program_environment() {
@@ -104,13 +111,17 @@ class Child {
     return finish();
   }
 
-  // SIGTERM, the desktop's close request, then a wait for the end; the status,
-  // or -1 after killing a child still running at the deadline.
-  int stop(Clock::duration limit = prelude_testing::generous) {
-    if (running()) ::kill(pid_, SIGTERM);
-    EXPECT_TRUE(prelude_testing::wait_until(limit, [&] { return !running(); }, name_ + " to end after SIGTERM"));
+  // `signal` (by default SIGTERM, the desktop's close request), then a wait
+  // for the end; the status, or -1 after killing a child still running at the
+  // deadline.
+  int stop(Clock::duration limit = prelude_testing::generous, int signal = SIGTERM) {
+    if (running()) ::kill(pid_, signal);
+    EXPECT_TRUE(prelude_testing::wait_until(limit, [&] { return !running(); },
+                                            name_ + " to end after signal " + std::to_string(signal)));
     return finish();
   }
+
+  pid_t pid() const { return pid_; }
 
  private:
   int finish() {

@@ -24,7 +24,7 @@ using vistrel::shader_lib::ShaderLib;
 const Color<float> transparent{0.0f, 0.0f, 0.0f, 0.0f};
 const Color<float> white{1.0f, 1.0f, 1.0f, 1.0f};
 
-const rastel::SharedContext& gl() { return rastel_egl_test_context::shared().rastel_context(); }
+using rastel_egl_test_context::gl;
 
 // Pixels with ink, as a box in framebuffer pixels (row 0 at the bottom).
 struct InkBox {

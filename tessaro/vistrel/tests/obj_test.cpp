@@ -99,7 +99,7 @@ TEST(ObjParseDeathTest, MalformedModelStopsTheProgram) {
 }
 
 TEST(ObjTransforms, UnitizeFitsTheLargerExtentIntoMinusOneToOne) {
-  std::vector<Vertex> v = {{{0, 1, 0}, {}, {}}, {{4, 3, 2}, {}, {}}, {{2, 2, 1}, {}, {}}};
+  std::vector<vistrel::obj::Vertex> v = {{{0, 1, 0}, {}, {}}, {{4, 3, 2}, {}, {}}, {{2, 2, 1}, {}, {}}};
   ASSERT_TRUE(unitize(v).has_value());
   EXPECT_EQ(v[0].a_v, (geom::Vec3<float>{-1, -0.5f, 0}));
   EXPECT_EQ(v[1].a_v, (geom::Vec3<float>{1, 0.5f, 1}));
@@ -107,21 +107,21 @@ TEST(ObjTransforms, UnitizeFitsTheLargerExtentIntoMinusOneToOne) {
 }
 
 TEST(ObjTransforms, UnitizeOfSeveralListsUsesTheirCommonBounds) {
-  std::vector<Vertex> a = {{{0, 0, 0}, {}, {}}};
-  std::vector<Vertex> b = {{{2, 1, 0}, {}, {}}, {{std::nanf(""), 0, 0}, {}, {}}};
-  const std::span<Vertex> lists[] = {a, b};
-  ASSERT_TRUE(unitize(std::span<const std::span<Vertex>>(lists)).has_value());
+  std::vector<vistrel::obj::Vertex> a = {{{0, 0, 0}, {}, {}}};
+  std::vector<vistrel::obj::Vertex> b = {{{2, 1, 0}, {}, {}}, {{std::nanf(""), 0, 0}, {}, {}}};
+  const std::span<vistrel::obj::Vertex> lists[] = {a, b};
+  ASSERT_TRUE(unitize(std::span<const std::span<vistrel::obj::Vertex>>(lists)).has_value());
   EXPECT_EQ(a[0].a_v, (geom::Vec3<float>{-1, -0.5f, 0}));
   EXPECT_EQ(b[0].a_v, (geom::Vec3<float>{1, 0.5f, 0}));
 }
 
 TEST(ObjTransforms, UnitizeWithoutExtentIsAnErrorAndChangesNothing) {
-  std::vector<Vertex> empty;
+  std::vector<vistrel::obj::Vertex> empty;
   EXPECT_TRUE(unitize(empty).has_value());
 
   struct Case {
     std::string name;
-    std::vector<Vertex> vertices;
+    std::vector<vistrel::obj::Vertex> vertices;
   };
   const std::vector<Case> cases = {
       {"one point", {{{3, 4, 5}, {}, {}}}},
@@ -134,13 +134,13 @@ TEST(ObjTransforms, UnitizeWithoutExtentIsAnErrorAndChangesNothing) {
     ASSERT_FALSE(r.has_value()) << c.name;
     EXPECT_EQ(r.error().message, "Cannot unitize model");
     for (std::size_t i = 0; i < before.size(); ++i) {
-      EXPECT_EQ(std::memcmp(&before[i], &c.vertices[i], sizeof(Vertex)), 0) << c.name;
+      EXPECT_EQ(std::memcmp(&before[i], &c.vertices[i], sizeof(vistrel::obj::Vertex)), 0) << c.name;
     }
   }
 }
 
 TEST(ObjTransforms, RecalculatedNormalsAreFlatAndCounterClockwise) {
-  std::vector<Vertex> v = {{{0, 0, 0}, {}, {}}, {{2, 0, 0}, {}, {}}, {{0, 2, 0}, {}, {}},
+  std::vector<vistrel::obj::Vertex> v = {{{0, 0, 0}, {}, {}}, {{2, 0, 0}, {}, {}}, {{0, 2, 0}, {}, {}},
                            {{0, 0, 0}, {}, {}}, {{0, 2, 0}, {}, {}}, {{2, 0, 0}, {}, {}}};
   recalculate_normals(v);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(v[i].a_vn, (geom::Vec3<float>{0, 0, 1}));
@@ -151,7 +151,7 @@ TEST(ObjTransforms, RecalculatedNormalsAreFlatAndCounterClockwise) {
 }
 
 TEST(ObjTransformsDeathTest, NormalsOfAPartialTriangleStopTheProgram) {
-  std::vector<Vertex> v(4);
+  std::vector<vistrel::obj::Vertex> v(4);
   EXPECT_EXIT(recalculate_normals(v), testing::ExitedWithCode(101), "index out of range");
 }
 

@@ -30,7 +30,7 @@ using rastel::draw::DrawParameters;
 using rastel::uniform::uniform_ref;
 using vistrel::obj::Vertex;
 
-const rastel::SharedContext& gl() { return rastel_egl_test_context::shared().rastel_context(); }
+using rastel_egl_test_context::gl;
 
 testing::AssertionResult near(const Color<float>& actual, const Color<float>& expected, float tolerance = 0.02f) {
   const float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),

@@ -244,8 +244,16 @@ TEST(FrameLoop, ShownDebugOverlayCountsFramesAndSeesEventsBeforeTheApplication) 
   ASSERT_FALSE(events.empty());
   EXPECT_NE(std::find(events.begin(), events.end(), Event{KeyDown{Key::W}}), events.end());
   EXPECT_EQ(overlay.last_event(), std::optional<Event>{events.back()});
-  EXPECT_EQ(overlay.rate().frames, 3u);
-  EXPECT_GT(overlay.rate().uptime, 0.0);
+  // Three frames were counted: all within the running second, or, on a
+  // machine slow enough for them to span more than a second, some already
+  // taken into the rate.
+  const auto& rate = overlay.rate();
+  EXPECT_GT(rate.uptime, 0.0);
+  if (rate.uptime <= 1.0) {
+    EXPECT_EQ(rate.frames, 3u);
+  } else {
+    EXPECT_LT(rate.frames, 3u) << "the second ran out at least once in " << rate.uptime << " s";
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using M = geom::Mat4<double>;
 using V4 = geom::Vec4<double>;
 using V3 = geom::Vec3<double>;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 void expect_near(const M& a, const M& b, double tolerance) {
   for (int n = 0; n < 16; ++n) EXPECT_NEAR(a.m[n], b.m[n], tolerance) << "element " << n;

@@ -18,7 +18,7 @@ using geom::Vec2;
 using geom::Vec3;
 using geom::Vec4;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 static_assert(sizeof(Vec3<float>) == 3 * sizeof(float), "handed to the GL as three consecutive floats");
 static_assert(std::is_standard_layout_v<Vec4<float>> && std::is_trivially_copyable_v<Quat<double>>);

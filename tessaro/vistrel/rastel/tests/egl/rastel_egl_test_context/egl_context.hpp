@@ -38,4 +38,7 @@ class EglTestContext {
 // test program with the reason when no context can be made.
 EglTestContext& shared();
 
+// The shared context's engine handle, which GL objects are made with.
+inline const rastel::SharedContext& gl() { return shared().rastel_context(); }
+
 }  // namespace rastel_egl_test_context
