@@ -4,6 +4,7 @@
 // under-circles and the score board (play, countdown, goal).
 //   fancy_renderer_fx_preview <static folder> <output folder>
 #include "fancy_renderer/ball.hpp"
+#include "fancy_renderer/colors.hpp"
 #include "fancy_renderer/hits/hits.hpp"
 #include "fancy_renderer/light_particle.hpp"
 #include "fancy_renderer/nitro_pack.hpp"
@@ -173,7 +174,7 @@ struct Scene {
     }
     rings.draw(fb, f3(view.ball.position), float(view.ball.radius), {1.0f, 1.0f, 1.0f, 1.0f}, u);
     for (const auto& p : view.nitro_packs) {
-      if (!p.respawn_ticks) glow.draw(fb, f3(p.position), 2.0f * float(p.radius), {0.31764707f, 0.8745098f, 0.99607843f, 0.3f}, u);
+      if (!p.respawn_ticks) glow.draw(fb, f3(p.position), 2.0f * float(p.radius), {colors::neutral.r, colors::neutral.g, colors::neutral.b, 0.3f}, u);
     }
     bursts.update(view.hits);
     bursts.draw(fb, u);

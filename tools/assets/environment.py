@@ -11,10 +11,8 @@ import numpy as np
 
 from draw2d import blank, fbm_tiled, hash01, over, rgb, smoothstep, value_noise_2d
 from mesh import Part, box, grid_surface, lathe, merge, quad, rounded_profile, sphere
+from team_colors import BLUE, GREEN, ORANGE
 
-GREEN = (6, 247, 159)
-ORANGE = (247, 108, 6)
-BLUE = (81, 223, 254)
 GROUND = -1.0
 
 

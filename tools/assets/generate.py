@@ -26,6 +26,7 @@ import images_ui  # noqa: E402
 import models  # noqa: E402
 import pngout  # noqa: E402
 import sheet  # noqa: E402
+import team_colors  # noqa: E402
 from mesh import obj_text  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -51,7 +52,7 @@ def build():
     for name, picture in images_arena.arena().items():
         img("assets/arena/" + name, picture)
     img("assets/skybox.png", images_sky.skybox())
-    for team, folder, colour in ((0, "green", models.GREEN), (1, "orange", models.ORANGE)):
+    for team, folder, colour in ((0, "green", team_colors.GREEN), (1, "orange", team_colors.ORANGE)):
         img("assets/robot/%s/texture.png" % folder, models.robot_texture(colour))
         obj("assets/robot/%s/model.obj" % folder, models.robot_parts(team))
     obj("assets/environment.obj", [environment.to_file(environment.land()), environment.to_file(environment.stones())])

@@ -4,10 +4,7 @@ import math
 import numpy as np
 
 from draw2d import (FONT_BLACK, FONT_MEDIUM, Canvas, blank, blur, hash01, over, rgb, smoothstep, value_noise_2d)
-
-GREEN = (6, 247, 159)
-ORANGE = (247, 108, 6)
-BLUE = (81, 223, 254)
+from team_colors import BLUE, GREEN, ORANGE
 
 # Faces of the sky box: corners a, b, c, d as (position, grid position on a 4 x 3 grid
 # whose rows count from the bottom of the picture).
@@ -162,7 +159,7 @@ def ball_surface(lon, lat):
     col = np.where(((seam > 0.055) & (seam < 0.075))[..., None], rgb((20, 40, 60)), col)
     # Two patches on opposite sides, of different sizes.
     for (px, py, pz), rad, c in (((0.0, 0.5, 0.866), 0.42, (16, 46, 84)), ((-0.6, -0.55, -0.58), 0.3, (16, 46, 84)),
-                                 ((0.9, -0.3, -0.3), 0.22, (247, 108, 6)), ((-0.7, 0.6, 0.38), 0.18, (6, 247, 159))):
+                                 ((0.9, -0.3, -0.3), 0.22, ORANGE), ((-0.7, 0.6, 0.38), 0.18, GREEN)):
         n = math.sqrt(px * px + py * py + pz * pz)
         dot = (cx * px + cy * py + cz * pz) / n
         inside = dot > math.cos(rad)

@@ -4,10 +4,8 @@ import math
 import numpy as np
 
 from draw2d import (FONT_BLACK, FONT_BOLD, Canvas, blank, blur, over, rgb, smoothstep)
+from team_colors import BLUE, GREEN, ORANGE
 
-GREEN = (6, 247, 159)
-ORANGE = (247, 108, 6)
-BLUE = (81, 223, 254)
 WHITE = (255, 255, 255)
 NAVY = (10, 18, 32)
 

@@ -6,10 +6,7 @@ import numpy as np
 from draw2d import Canvas, blank, blur, fbm_tiled, hash01, over, rgb, smoothstep, value_noise_2d
 from images_sky import ball_surface
 from mesh import Part, box, grid_surface, lathe, merge, quad, rounded_profile, sphere
-
-GREEN = (6, 247, 159)
-ORANGE = (247, 108, 6)
-BLUE = (81, 223, 254)
+from team_colors import BLUE
 
 # ---------------------------------------------------------------------------- robots
 # Robot texture atlas, rectangles (u0, t0, u1, t1) with t from the picture's top.

@@ -1,5 +1,7 @@
 #include "abstract_renderer/keyboard.hpp"
 
+#include "model/constants.hpp"
+
 #include <cmath>
 
 namespace rovanta_abstract_renderer {
@@ -24,9 +26,11 @@ rovanta_model::Action keyboard_action(const Host& keys, const camera::Camera& ca
     v = {w.x, w.y, w.z};
   }
   rovanta_model::Action action;
-  action.target_velocity = v * 100.0;
+  // As fast as any body may move: the model holds a robot on the ground to its
+  // ground speed, and nitro pushes towards the full command.
+  action.target_velocity = v * rovanta_model::constants::max_entity_speed;
   if (player_index == 1) action.target_velocity.z = -action.target_velocity.z;
-  action.jump_speed = keys.is_key_pressed(Key::Space) ? 15.0 : 0.0;
+  action.jump_speed = keys.is_key_pressed(Key::Space) ? rovanta_model::constants::robot_max_jump_speed : 0.0;
   action.use_nitro = shift;
   return action;
 }

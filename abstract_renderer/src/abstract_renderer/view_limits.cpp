@@ -22,7 +22,8 @@ std::optional<std::string> view_fault(const rovanta_model::render_view::Game& vi
   if (view.ticks_per_second > max_ticks_per_second) {
     return fmt::format("`ticks_per_second` ({}) is above {}", view.ticks_per_second, max_ticks_per_second);
   }
-  const double tps = view.ticks_per_second > 0 ? static_cast<double>(view.ticks_per_second) : 60.0;
+  const auto rate = view.ticks_per_second > 0 ? view.ticks_per_second : rovanta_model::constants::ticks_per_second;
+  const double tps = static_cast<double>(rate);
   const double max_life = max_hit_life_ticks / tps;
   for (std::size_t i = 0; i < view.hits.size(); ++i) {
     if (view.hits[i].life > max_life) {

@@ -1,6 +1,7 @@
 #include "abstract_renderer/view_store.hpp"
 
 #include "abstract_renderer/view_limits.hpp"
+#include "model/constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,9 @@ namespace rovanta_abstract_renderer {
 
 ViewStore::ViewStore(bool no_countdown, std::uint64_t fallback_tps)
     : no_countdown_(no_countdown),
-      fallback_tps_(fallback_tps > 0 && fallback_tps <= max_ticks_per_second ? fallback_tps : 60) {}
+      fallback_tps_(fallback_tps > 0 && fallback_tps <= max_ticks_per_second
+                        ? fallback_tps
+                        : rovanta_model::constants::ticks_per_second) {}
 
 std::expected<void, std::string> ViewStore::add(rovanta_model::render_view::Game view, tessaro::CustomTexts custom) {
   if (view.ticks_per_second == 0) view.ticks_per_second = fallback_tps_;

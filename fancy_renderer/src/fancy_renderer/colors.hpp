@@ -1,6 +1,7 @@
 #pragma once
 // The 3D view's team colours: player 0 green, player 1 orange, and the neutral
 // light blue of what belongs to no team.
+#include "abstract_renderer/team_colors.hpp"
 #include "color/color.hpp"
 
 #include <cstdint>
@@ -8,9 +9,9 @@
 
 namespace rovanta_fancy_renderer::colors {
 
-inline constexpr color::Color<float> green{6.0f / 255.0f, 247.0f / 255.0f, 159.0f / 255.0f, 1.0f};
-inline constexpr color::Color<float> orange{247.0f / 255.0f, 108.0f / 255.0f, 6.0f / 255.0f, 1.0f};
-inline constexpr color::Color<float> neutral{81.0f / 255.0f, 223.0f / 255.0f, 254.0f / 255.0f, 1.0f};
+using rovanta_abstract_renderer::team_colors::green;
+using rovanta_abstract_renderer::team_colors::neutral;
+using rovanta_abstract_renderer::team_colors::orange;
 
 // Player 0 green, player 1 orange; no colour for any other index (only an
 // edited game log carries one).

@@ -1,6 +1,7 @@
 #pragma once
 // The retained widget set of the viewer's controls. Rectangles are window
 // pixels from the bottom left, laid out again every frame.
+#include "abstract_renderer/team_colors.hpp"
 #include "abstract_renderer/ui/painter.hpp"
 #include "geom/rect.hpp"
 #include "vistrel/window/events.hpp"
@@ -14,7 +15,8 @@ using Event = vistrel::window::events::Event;
 using Rect = geom::Rect<float>;
 using Color = color::Color<float>;
 
-inline constexpr Color highlight{81.0f / 255.0f, 223.0f / 255.0f, 254.0f / 255.0f, 1.0f};
+// The neutral team colour.
+inline constexpr Color highlight = team_colors::neutral;
 inline constexpr Color plain{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color label_grey{0.5f, 0.5f, 0.5f, 1.0f};
 

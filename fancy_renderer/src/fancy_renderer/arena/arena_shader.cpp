@@ -1,5 +1,7 @@
 #include "fancy_renderer/arena/arena.hpp"
 
+#include "abstract_renderer/team_colors.hpp"
+
 namespace rovanta_fancy_renderer::arena {
 
 // Self-emission e (red channel of the emission texture) mixes the texture
@@ -52,7 +54,7 @@ void main() {
     float e = texture2D(u_alpha_texture, v_vt).r;
     vec3 team = v_pos.z > 0.0 ? u_teamcolor_positive.rgb : u_teamcolor_negative.rgb;
     float k = min(1.0, abs(v_pos.z / 20.0));
-    vec3 tint = team * k + vec3(81.0, 223.0, 254.0) / 255.0 * (1.0 - k);
+    vec3 tint = team * k + )glsl" ROVANTA_GLSL_NEUTRAL R"glsl( * (1.0 - k);
     color.rgb = color.rgb * (1.0 - e) + e * color.rgb * tint;
     color.rgb = color.rgb * (e + (1.0 - e) * get_light_shadow(v_pos, v_vn, u_shadowmap));
     color.a = color.a * u_alpha;

@@ -1,6 +1,7 @@
 #include "fancy_renderer/arena/goal_flash.hpp"
 
 #include "fancy_renderer/colors.hpp"
+#include "model/constants.hpp"
 
 #include <algorithm>
 
@@ -9,8 +10,10 @@ namespace rovanta_fancy_renderer::arena {
 std::optional<GoalFlash> goal_flash(const rovanta_model::render_view::Game& view) {
   if (!view.reset_ticks || *view.reset_ticks < 0) return std::nullopt;
   const color::Color<float> color = view.ball.position.z > 0 ? colors::green : colors::orange;
-  // 120 ticks: the length of the pause, fixed here.
-  const double elapsed = 120.0 - static_cast<double>(*view.reset_ticks);
+  // Ticks since the goal: the model's pause length, fixed here (not the rules
+  // record's, which a log may carry edited).
+  const double elapsed =
+      static_cast<double>(rovanta_model::constants::reset_ticks) - static_cast<double>(*view.reset_ticks);
   double strength = 0;
   if (view.ticks_per_second == 0) {
     strength = elapsed > 0 ? 1.0 : 0.0;

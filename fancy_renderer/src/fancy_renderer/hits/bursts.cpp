@@ -1,5 +1,6 @@
 #include "fancy_renderer/hits/bursts.hpp"
 
+#include "model/constants.hpp"
 #include "rng/global_rng.hpp"
 #include "rng/uniform.hpp"
 
@@ -30,7 +31,9 @@ void burst_instances(const Pattern& pattern, std::span<const rovanta_model::rend
   out.clear();
   out.reserve(hits.size() * burst_size);
   for (const auto& hit : hits) {
-    const float spread = std::clamp(1.0f - float(hit.life) / 0.3f, 0.0f, 1.0f);
+    // A fresh marker (the model's longest life) sits on the contact point.
+    const float spread =
+        std::clamp(1.0f - float(hit.life) / float(rovanta_model::constants::hit_max_life), 0.0f, 1.0f);
     const geom::Vec3<float> at{float(hit.position.x), float(hit.position.y), float(hit.position.z)};
     const float life = float(std::min(hit.life, 1.0));
     const color::Color<float> colour = burst_color(hit.player_index);

@@ -1,5 +1,6 @@
 #include "fancy_renderer/robot/pose.hpp"
 
+#include "model/constants.hpp"
 #include "model/distance_and_normal.hpp"
 
 #include <algorithm>
@@ -14,6 +15,9 @@ using geom::Vec3;
 using M = Mat4<float>;
 using V3 = Vec3<float>;
 using D3 = Vec3<double>;
+
+// A robot at its top ground speed walks with the full gait and leans fully.
+constexpr double full_gait_speed = rovanta_model::constants::robot_max_ground_speed;
 
 V3 to_f32(const D3& v) { return {float(v.x), float(v.y), float(v.z)}; }
 D3 to_f64(const V3& v) { return {double(v.x), double(v.y), double(v.z)}; }
@@ -52,7 +56,7 @@ Timing timing(const PoseInput& in) {
   Timing t{};
   t.phase = float(in.current_tick) / float(in.ticks_per_second) * 12.0f;
   t.walking = in.robot.last_touch.has_value() && !(in.robot.last_touch->y < 0.1);
-  t.gait = t.walking ? float(std::min(in.robot.velocity.len() / 30.0, 1.0)) : 0.0f;
+  t.gait = t.walking ? float(std::min(in.robot.velocity.len() / full_gait_speed, 1.0)) : 0.0f;
   t.bob_a = std::sin(2.0f * t.phase + 0.5f);
   t.bob_b = std::sin(2.0f * t.phase + 0.1f);
   return t;
@@ -67,7 +71,8 @@ V3 up_direction(const PoseInput& in, const Timing& t, double rf, const rovanta_m
     const double k = (d / 5.0) * 0.5 + 0.5;
     up0 = near.normal * (1.0 - k) + D3{0.0, 1.0, 0.0} * k;
   }
-  D3 lean = {in.robot.velocity.x / 30.0, in.robot.velocity.y / 30.0, in.robot.velocity.z / 30.0};
+  D3 lean = {in.robot.velocity.x / full_gait_speed, in.robot.velocity.y / full_gait_speed,
+            in.robot.velocity.z / full_gait_speed};
   if (lean.len() > 1.0) lean = lean / lean.len();
   const double spin =
       (double(in.current_tick) - double(in.state.start_tick)) / double(in.ticks_per_second) * 6.0;

@@ -6,6 +6,8 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
 
+#include "model/constants.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -40,9 +42,12 @@ std::optional<Countdown> countdown(std::int64_t t, std::uint64_t ticks_per_secon
 std::optional<GoalBanner> goal_banner(std::int64_t t, std::uint64_t ticks_per_second) {
   if (ticks_per_second == 0) return std::nullopt;
   const float n = float(ticks_per_second);
+  // Ticks, not scaled by the rate: the model's pause and its middle.
+  const auto pause = static_cast<std::int64_t>(rovanta_model::constants::reset_ticks);
+  const std::int64_t middle = pause / 2;
   GoalBanner out{};
-  out.slide = std::clamp(float(120 - t) / n / 0.3f, 0.0f, 1.0f);
-  out.alpha = std::min(1.0f, float(60 - std::abs(60 - t)) / n / 0.3f);
+  out.slide = std::clamp(float(pause - t) / n / 0.3f, 0.0f, 1.0f);
+  out.alpha = std::min(1.0f, float(middle - std::abs(middle - t)) / n / 0.3f);
   return out;
 }
 
@@ -76,7 +81,7 @@ std::vector<Step> plan(const PlanInput& in) {
     const auto robot = std::find_if(view.robots.begin(), view.robots.end(),
                                     [&](const auto& r) { return r.id == follow->robot_id; });
     if (robot != view.robots.end()) {
-      const float k = float(robot->nitro) / 100.0f;
+      const float k = float(robot->nitro) / float(rovanta_model::constants::max_nitro_amount);
       steps.push_back(ImageStep{Image::GaugeFrame, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 64.0f}});
       steps.push_back(ImageStep{Image::GaugeFullLine, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 84.0f}, 0.0f, {0.0f, k}});
       steps.push_back(ImageStep{Image::GaugeEmptyLine, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 84.0f}, 0.0f, {k, 1.0f}});

@@ -5,6 +5,7 @@
 #include "abstract_renderer/camera/camera_mode.hpp"
 #include "abstract_renderer/renderer.hpp"
 #include "color/color.hpp"
+#include "fancy_renderer/colors.hpp"
 #include "geom/vec2.hpp"
 #include "model/render_view.hpp"
 
@@ -62,9 +63,9 @@ struct TextStep {
 
 using Step = std::variant<ImageStep, TextStep>;
 
-inline constexpr color::Color<float> team_green{6.0f / 255.0f, 247.0f / 255.0f, 159.0f / 255.0f, 1.0f};
-inline constexpr color::Color<float> team_orange{247.0f / 255.0f, 108.0f / 255.0f, 6.0f / 255.0f, 1.0f};
-inline constexpr color::Color<float> neutral_blue{81.0f / 255.0f, 223.0f / 255.0f, 254.0f / 255.0f, 1.0f};
+inline constexpr color::Color<float> team_green = colors::green;
+inline constexpr color::Color<float> team_orange = colors::orange;
+inline constexpr color::Color<float> neutral_blue = colors::neutral;
 
 // "M:SS" of the match time left. A view without a clock (0 ticks per second,
 // only a damaged log has one) shows "-:--".
