@@ -41,7 +41,7 @@ class ArenaGl : public ::testing::Test {
  protected:
   ArenaGl()
       : shaders_(fancy_test::shader_lib()),
-        arena_(Arena::create_with({gl(), shaders_}, default_arena(), synthetic_assets(),
+        arena_(Arena::create_with({gl(), &shaders_}, default_arena(), synthetic_assets(),
                                   ArenaTexturesProperties::defaults())),
         shadow_map_(gl(), 16) {
     shadow_map_.clear();
