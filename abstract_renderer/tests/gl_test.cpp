@@ -105,8 +105,7 @@ TEST(Draw2d, ShapesLandOnTheirPixelsBlendedOverWhatIsThere) {
 
 TEST(UiGl, BarButtonsAndTimelineAt1280x720) {
   auto host = std::make_shared<FakeHost>();
-  ui::UI ui(host, std::make_shared<bool>(true), std::make_shared<std::size_t>(0), {"A", "B"},
-            std::make_shared<Settings>());
+  ui::UI ui(host, ui::texts::english, {"A", "B"}, Settings{}, ui::UiState{true, 0, ui::Panel::None});
   ui::GlPainter painter(gl(), shaders(), std::make_shared<draw_2d::Context>(gl(), shaders()), tiny_assets());
   Target target(1280, 720, {1, 1, 1, 1});
   painter.begin(target.fb(), nullptr);
@@ -131,13 +130,15 @@ TEST(RendererAppGl, DrawsNothingButTheClearWithoutViewsThenTheRendererAndTheBar)
   auto fake = std::make_unique<FakeRenderer>("Fake", font());
   FakeRenderer* renderer = fake.get();
   renderers.push_back(std::move(fake));
-  RendererApp::Parts parts{host,
-                           std::make_unique<ui::GlPainter>(gl(), shaders(),
-                                                           std::make_shared<draw_2d::Context>(gl(), shaders()),
-                                                           tiny_assets()),
-                           (dir / "save").string()};
-  RendererApp app(std::move(parts), testing_support::rules(), testing_support::view(0), std::nullopt,
-                  PlayerNames{"a", "b"}, std::move(renderers), std::nullopt, false, 0, true);
+  RendererApp::Options options;
+  options.engine = {gl(), &shaders(), font(), std::make_shared<draw_2d::Context>(gl(), shaders()), host, nullptr};
+  options.ui_assets = tiny_assets();
+  options.rules = testing_support::rules();
+  options.names = {"a", "b"};
+  options.renderers = std::move(renderers);
+  options.no_countdown = true;
+  options.save_name = (dir / "save").string();
+  RendererApp app(std::move(options), testing_support::view(0));
   Target target(320, 160, {1, 1, 1, 1});
   app.draw(target.fb());
   expect_color(target.at(5, 5), {0, 0, 0, 1}, "cleared, no bar");

@@ -46,6 +46,7 @@ class Viewer : public testing::Test {
     bool no_countdown = false;
     std::optional<KeyboardSlot> keyboard{};
     rovanta_model::render_view::Game first = view(0);
+    std::string locale = "en";
   };
 
   std::unique_ptr<RendererApp> make() { return make(Options{}); }
@@ -57,10 +58,19 @@ class Viewer : public testing::Test {
     schematic_ = schematic.get();
     renderers.push_back(std::move(fancy));
     renderers.push_back(std::move(schematic));
-    RendererApp::Parts parts{host, nullptr, (dir / "save").string()};
-    return std::make_unique<RendererApp>(std::move(parts), rules(), o.first, std::move(o.keyboard),
-                                         PlayerNames{"Left", "Right"}, std::move(renderers), o.mode, o.paused,
-                                         o.start_tick, o.no_countdown);
+    RendererApp::Options options;
+    options.engine.host = host;
+    options.texts = &ui::texts::for_locale(o.locale);
+    options.rules = rules();
+    options.keyboard = std::move(o.keyboard);
+    options.names = {"Left", "Right"};
+    options.renderers = std::move(renderers);
+    options.camera_mode = o.mode;
+    options.start_paused = o.paused;
+    options.start_tick = o.start_tick;
+    options.no_countdown = o.no_countdown;
+    options.save_name = (dir / "save").string();
+    return std::make_unique<RendererApp>(std::move(options), o.first);
   }
 
   fs::path dir;
@@ -266,8 +276,7 @@ TEST_F(Viewer, HoveredTickLabelIsRussianOnlyForExactlyRu) {
   const Case cases[] = {{"ru", "Текущий тик: 7"}, {"RU", "Current tick: 7"}, {"rus", "Current tick: 7"},
                         {"en", "Current tick: 7"}};
   for (const Case& c : cases) {
-    host->language = c.locale;
-    auto app = make({.no_countdown = true});
+    auto app = make({.no_countdown = true, .locale = c.locale});
     app->add_view({view(7), {}});
     EXPECT_EQ(app->hovered_tick_label(), c.label);
   }
@@ -287,6 +296,49 @@ TEST_F(Viewer, TheUiTakesItsEventsBeforeTheHotKeysAndTheCamera) {
   app->handle_event(ev::MouseDown{{600, 400}, ev::MouseButton::Left});
   app->handle_event(ev::MouseMove{{960, 400}});
   EXPECT_NEAR(app->camera().rotation, rotation - 1.0f, 1e-5);
+}
+
+// The UI asks; the viewer owns the state and applies what was asked.
+TEST_F(Viewer, AppliesWhatTheUiAsksFor) {
+  write_save(save_text(R"("Auto")", 1));
+  auto app = make({.no_countdown = true});
+  for (std::uint64_t t = 0; t < 11; ++t) app->add_view({view(t), {}});
+  app->ui().layout({1280, 720});
+  const auto press = [&](double x, double y) {
+    app->handle_event(ev::MouseDown{{x, y}, ev::MouseButton::Left});
+    app->handle_event(ev::MouseUp{{x, y}, ev::MouseButton::Left});
+    app->ui().layout({1280, 720});
+  };
+  press(20, 20);
+  EXPECT_TRUE(app->paused());
+  press(20, 20);
+  EXPECT_FALSE(app->paused());
+  press(1250, 20);
+  EXPECT_EQ(host->fullscreen_toggles, 1);
+  // Settings, then help leaves only help; help again closes it.
+  press(1200, 20);
+  EXPECT_EQ(app->open_panel(), ui::Panel::Settings);
+  press(1150, 20);
+  EXPECT_EQ(app->open_panel(), ui::Panel::Help);
+  press(1150, 20);
+  EXPECT_EQ(app->open_panel(), ui::Panel::None);
+  // In the settings panel: the speed row's right end, the opacity row at 0.7,
+  // the rendering row from the restored renderer.
+  press(1200, 20);
+  press(1264 - 1, 104);
+  EXPECT_EQ(app->settings().view_speed, 4.0);
+  press(1121 + 0.7 * 138, 88);
+  EXPECT_NEAR(app->settings().outside_wall_opacity, 0.7, 1e-9);
+  press(1150, 70);
+  EXPECT_EQ(app->renderer_index(), 0u);
+  EXPECT_EQ(app->ui().rendering_text(), "Fancy");
+  press(1150, 70);
+  EXPECT_EQ(app->renderer_index(), 1u);
+  EXPECT_EQ(app->ui().rendering_text(), "Schematic");
+  // The middle of the timeline seeks to the middle view at the next frame.
+  press(592, 20);
+  app->update(0.0);
+  EXPECT_EQ(app->tick(), 5.0);
 }
 
 }  // namespace

@@ -36,9 +36,16 @@ class Steering : public testing::Test {
                                     const rovanta_model::render_view::Game& first, PlayerNames names = {"L", "R"}) {
     std::vector<std::unique_ptr<Renderer>> renderers;
     renderers.push_back(std::make_unique<FakeRenderer>("Fancy"));
-    RendererApp::Parts parts{host, nullptr, (dir / "save").string()};
-    return std::make_unique<RendererApp>(std::move(parts), rules(), first, std::move(keyboard), std::move(names),
-                                         std::move(renderers), mode, false, 0, true);
+    RendererApp::Options options;
+    options.engine.host = host;
+    options.rules = rules();
+    options.keyboard = std::move(keyboard);
+    options.names = std::move(names);
+    options.renderers = std::move(renderers);
+    options.camera_mode = mode;
+    options.no_countdown = true;
+    options.save_name = (dir / "save").string();
+    return std::make_unique<RendererApp>(std::move(options), first);
   }
 
   fs::path dir;

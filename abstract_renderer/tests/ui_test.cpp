@@ -135,16 +135,28 @@ class Bar : public testing::Test {
  protected:
   void SetUp() override { make("en"); }
   void make(const std::string& locale) {
-    host->language = locale;
-    ui = std::make_unique<UI>(host, paused, index, std::vector<std::string>{"Fancy", "Schematic"}, settings);
+    ui = std::make_unique<UI>(host, texts::for_locale(locale), std::vector<std::string>{"Fancy", "Schematic"},
+                              Settings{}, UiState{false, 1, Panel::None});
     ui->layout({1280, 720});
   }
+  // The actions of one event, with whether the UI took it.
+  std::vector<Action> actions(const ev::Event& event, bool used = true) {
+    EventReply reply = ui->handle_event(event);
+    EXPECT_EQ(reply.used, used);
+    return reply.actions;
+  }
+  // The timeline's seek, if any, as the viewer's frame asks for it.
+  std::optional<double> seek() {
+    for (const Action& a : ui->update(0.0)) {
+      if (const auto* s = std::get_if<action::Seek>(&a)) return s->fraction;
+    }
+    return std::nullopt;
+  }
   std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
-  SharedFlag paused = std::make_shared<bool>(false);
-  SharedIndex index = std::make_shared<std::size_t>(1);
-  SharedSettings settings = std::make_shared<Settings>();
   std::unique_ptr<UI> ui;
 };
+
+using Actions = std::vector<Action>;
 
 TEST_F(Bar, ControlsSitInTheBottomBarAt1280x720) {
   EXPECT_EQ(ui->play_pause().position(), rect(8, 8, 40, 40));
@@ -174,51 +186,56 @@ TEST_F(Bar, ControlsSitInTheBottomBarAt1280x720) {
 TEST_F(Bar, ClicksHitTheControlUnderThePress) {
   struct Case {
     double x, y;
-    bool consumed;
-    bool paused;
-    int fullscreen;
-    Panel panel;
+    bool used;
+    Actions expected;
   };
   const Case cases[] = {
-      {20, 20, true, true, 0, Panel::None},         // play/pause
-      {7, 20, false, false, 0, Panel::None},        // in the bar, outside the 32-pixel image
-      {1250, 20, true, false, 1, Panel::None},      // fullscreen
-      {1200, 20, true, false, 0, Panel::Settings},  // settings
-      {1150, 20, true, false, 0, Panel::Help},      // help
-      {600, 20, true, false, 0, Panel::None},       // timeline
-      {600, 400, false, false, 0, Panel::None},     // the picture
-      {1128, 20, false, false, 0, Panel::None},     // the timeline's right edge is outside
+      {20, 20, true, {action::TogglePause{}}},                   // play/pause
+      {7, 20, false, {}},                                        // in the bar, outside the 32-pixel image
+      {1250, 20, true, {action::ToggleFullscreen{}}},            // fullscreen
+      {1200, 20, true, {action::TogglePanel{Panel::Settings}}},  // settings
+      {1150, 20, true, {action::TogglePanel{Panel::Help}}},      // help
+      {600, 20, true, {}},                                       // timeline: a seek, asked for each frame
+      {600, 400, false, {}},                                     // the picture
+      {1128, 20, false, {}},                                     // the timeline's right edge is outside
   };
   for (const Case& c : cases) {
     SetUp();
-    *paused = false;
-    host->fullscreen_toggles = 0;
-    EXPECT_EQ(ui->handle_event(press(c.x, c.y)), c.consumed) << c.x << "," << c.y;
-    EXPECT_EQ(*paused, c.paused) << c.x;
-    EXPECT_EQ(host->fullscreen_toggles, c.fullscreen) << c.x;
-    EXPECT_EQ(ui->open_panel(), c.panel) << c.x;
+    EXPECT_EQ(actions(press(c.x, c.y), c.used), c.expected) << c.x << "," << c.y;
+    // The UI changes nothing itself: the viewer owns what it shows.
+    EXPECT_EQ(ui->open_panel(), Panel::None) << c.x;
+    EXPECT_EQ(host->fullscreen_toggles, 0) << c.x;
   }
-  // Settings, then help leaves only help; help again closes it.
-  ui->handle_event(press(1200, 20));
-  ui->handle_event(press(1150, 20));
-  EXPECT_EQ(ui->open_panel(), Panel::Help);
-  ui->handle_event(press(1150, 20));
-  EXPECT_EQ(ui->open_panel(), Panel::None);
+}
+
+TEST_F(Bar, TheOpenPanelIsTheOneTheViewerShows) {
+  for (const Panel panel : {Panel::None, Panel::Settings, Panel::Help}) {
+    ui->show({false, 1, panel});
+    ui->layout({1280, 720});
+    RecordingPainter painter;
+    ui->draw(painter, {1280, 720});
+    EXPECT_EQ(ui->open_panel(), panel);
+    // Help and settings rows are texts; the bar alone draws none.
+    EXPECT_EQ(painter.texts.empty(), panel == Panel::None);
+  }
+  // Only the open panel's rows take events: the speed row is under (1263, 104).
+  ui->show({false, 1, Panel::Help});
+  EXPECT_EQ(actions(press(1263, 104), false), Actions{});
 }
 
 TEST_F(Bar, TimelineAsksForAFractionOnceUnlessDragging) {
-  EXPECT_TRUE(ui->handle_event(press(592, 20)));
-  EXPECT_EQ(ui->timeline_change(), 0.5);
-  EXPECT_EQ(ui->timeline_change(), 0.5);  // still dragging
-  EXPECT_TRUE(ui->handle_event(move(56, 300)));
-  EXPECT_EQ(ui->timeline_change(), 0.0);
-  EXPECT_TRUE(ui->handle_event(release(0, 0)));
-  EXPECT_EQ(ui->timeline_change(), 0.0);
-  EXPECT_EQ(ui->timeline_change(), std::nullopt);
+  EXPECT_EQ(actions(press(592, 20)), Actions{});
+  EXPECT_EQ(seek(), 0.5);
+  EXPECT_EQ(seek(), 0.5);  // still dragging
+  EXPECT_EQ(actions(move(56, 300)), Actions{});
+  EXPECT_EQ(seek(), 0.0);
+  EXPECT_EQ(actions(release(0, 0)), Actions{});
+  EXPECT_EQ(seek(), 0.0);
+  EXPECT_EQ(seek(), std::nullopt);
   // Moving over the timeline is taken; over a button it is not.
-  EXPECT_TRUE(ui->handle_event(move(600, 20)));
+  EXPECT_EQ(actions(move(600, 20)), Actions{});
   EXPECT_TRUE(ui->timeline().hovered());
-  EXPECT_FALSE(ui->handle_event(move(20, 20)));
+  EXPECT_EQ(actions(move(20, 20), false), Actions{});
   ui->set_time(0.5);
   EXPECT_EQ(ui->timeline().handle(), rect(587, 8, 597, 40));
   ui->set_time(1.0);
@@ -228,17 +245,17 @@ TEST_F(Bar, TimelineAsksForAFractionOnceUnlessDragging) {
 
 TEST_F(Bar, PlayImageShowsExactlyWhilePaused) {
   RecordingPainter painter;
-  *paused = true;  // as the viewer's P key does
+  ui->show({true, 1, Panel::None});  // as after the viewer's P key
   ui->draw(painter, {1280, 720});
   EXPECT_EQ(painter.images[0].image, Image::Play);
-  ui->handle_event(press(20, 20));
+  ui->show({false, 1, Panel::None});
   painter.images.clear();
   ui->draw(painter, {1280, 720});
   EXPECT_EQ(painter.images[0].image, Image::Pause);
 }
 
 TEST_F(Bar, SettingsPanelRowsAndControls) {
-  ui->handle_event(press(1200, 20));
+  ui->show({false, 1, Panel::Settings});
   ui->layout({1280, 720});
   EXPECT_EQ(ui->settings_panel().position(), rect(980, 64, 1280, 144));
   RecordingPainter painter;
@@ -251,29 +268,28 @@ TEST_F(Bar, SettingsPanelRowsAndControls) {
   for (const auto& t : painter.texts) texts.push_back(t.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"Settings", "", "speed:", "outside opacity:", "rendering:", "Schematic"}));
 
-  // Speed row (y 96..112): the handle starts at 0.25; the right end gives speed 4.
-  EXPECT_TRUE(ui->handle_event(press(1264 - 1, 104)));
-  ui->handle_event(release(0, 0));
-  EXPECT_EQ(settings->view_speed, 4.0);
+  // Speed row (y 96..112): the handle starts at 0.25; the right end is position 1 (speed 4).
+  EXPECT_EQ(actions(press(1264 - 1, 104)), (Actions{action::SetViewSpeed{1.0}}));
+  actions(release(0, 0));
   host->held.insert(ev::Key::LAlt);
-  // 0.3 of the way along the 138-pixel travel from x 1121.
-  ui->handle_event(press(1121 + 0.3 * 138, 104));
-  ui->handle_event(release(0, 0));
-  EXPECT_NEAR(settings->view_speed, 1.2, 1e-4);
+  // 0.3 of the way along the 138-pixel travel from x 1121, unsnapped.
+  const Actions unsnapped = actions(press(1121 + 0.3 * 138, 104));
+  ASSERT_EQ(unsnapped.size(), 1u);
+  EXPECT_NEAR(std::get<action::SetViewSpeed>(unsnapped[0]).position * 4, 1.2, 1e-4);
+  actions(release(0, 0));
   host->held.clear();
   // Opacity row (y 80..96).
-  ui->handle_event(press(1121 + 0.7 * 138, 88));
-  EXPECT_NEAR(settings->outside_wall_opacity, 0.7, 1e-9);
-  ui->handle_event(release(0, 0));
-  // Rendering row (y 64..80) alternates from the restored renderer.
-  ui->handle_event(press(1150, 70));
-  EXPECT_EQ(*index, 0u);
-  EXPECT_EQ(ui->rendering_text(), "Fancy");
-  ui->handle_event(press(1150, 70));
-  EXPECT_EQ(*index, 1u);
+  const Actions opacity = actions(press(1121 + 0.7 * 138, 88));
+  ASSERT_EQ(opacity.size(), 1u);
+  EXPECT_NEAR(std::get<action::SetOutsideOpacity>(opacity[0]).opacity, 0.7, 1e-9);
+  actions(release(0, 0));
+  // Rendering row (y 64..80): the next view; the text follows the index the viewer shows.
+  EXPECT_EQ(actions(press(1150, 70)), (Actions{action::NextView{}}));
   EXPECT_EQ(ui->rendering_text(), "Schematic");
+  ui->show({false, 0, Panel::Settings});
+  EXPECT_EQ(ui->rendering_text(), "Fancy");
   // Labels take no events: the panel's background lets them through.
-  EXPECT_FALSE(ui->handle_event(press(1000, 140)));
+  EXPECT_EQ(actions(press(1000, 140), false), Actions{});
 }
 
 TEST_F(Bar, HelpPanelIsRussianOnlyForExactlyRu) {
@@ -287,7 +303,7 @@ TEST_F(Bar, HelpPanelIsRussianOnlyForExactlyRu) {
                         {"rus", 18, 352, "Help"}};
   for (const Case& c : cases) {
     make(c.locale);
-    ui->handle_event(press(1150, 20));
+    ui->show({false, 1, Panel::Help});
     ui->layout({1280, 720});
     EXPECT_EQ(ui->help_panel().size(), c.rows) << c.locale;
     EXPECT_EQ(ui->help_panel().position().top_right.y, c.top) << c.locale;

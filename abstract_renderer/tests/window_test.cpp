@@ -32,10 +32,16 @@ TEST(ViewerWindow, DrawsTheArenaUnderTheBar) {
   renderers.push_back(std::make_unique<ArenaPreviewRenderer>(context, rules));
   auto first = testing_support::view(0);
   first.robots = {testing_support::robot(1, {-5, 1, -20}), testing_support::robot(3, {5, 1, 20})};
-  RendererApp app(context, rules, first, std::nullopt, PlayerNames{"a", "b"}, std::move(renderers),
-                  CameraMode{camera_mode::Auto{}}, false, 0, true,
-                  ui::Assets{image({1, 1, 1, 1}), image({1, 1, 1, 1}), image({0, 1, 0, 1}), image({1, 1, 0, 1}),
-                             image({1, 1, 1, 1})});
+  RendererApp::Options options;
+  options.engine = EngineServices::of(context);
+  options.ui_assets = ui::Assets{image({1, 1, 1, 1}), image({1, 1, 1, 1}), image({0, 1, 0, 1}), image({1, 1, 0, 1}),
+                                 image({1, 1, 1, 1})};
+  options.rules = rules;
+  options.names = {"a", "b"};
+  options.renderers = std::move(renderers);
+  options.camera_mode = CameraMode{camera_mode::Auto{}};
+  options.no_countdown = true;
+  RendererApp app(std::move(options), first);
   app.add_view({first, {}});
   rastel::framebuffer::ColorData frame;
   for (int i = 0; i < 5; ++i) {

@@ -110,9 +110,10 @@ struct Bench {
 
   Bench() {
     register_shader_include(shaders);
-    const Gpu gpu{gl(), shaders};
-    auto locale = [] { return std::string("en"); };
-    renderer = std::make_unique<FancyRenderer>(gpu, rules(), load_assets(), arena::ArenaTexturesProperties::defaults(), locale);
+    const EngineServices gpu{gl(), &shaders};
+    const auto& texts = rovanta_abstract_renderer::ui::texts::english;
+    renderer = std::make_unique<FancyRenderer>(gpu, rules(), load_assets(), arena::ArenaTexturesProperties::defaults(),
+                                               texts);
     Assets a = load_assets();
     arena.emplace(arena::Arena::create_with(gpu, rules().arena, std::move(a.arena), arena::ArenaTexturesProperties::defaults()));
     robots.emplace_back(gpu, std::move(a.green_robots), 0u);
@@ -122,7 +123,7 @@ struct Bench {
     environment.emplace(gpu, std::move(a.environment), rules().arena);
     sky.emplace(gpu, std::move(a.sky));
     flames.emplace(gpu);
-    board.emplace(gpu, std::move(a.score_board), ui::embedded_fonts(gpu), locale);
+    board.emplace(gpu, std::move(a.score_board), ui::embedded_fonts(gpu), texts);
     dynamic_map.emplace(gl());
     static_map.emplace(gl(), ShadowMap::side, 300.0f, false);
     static_map->clear();

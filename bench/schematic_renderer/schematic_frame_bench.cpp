@@ -74,8 +74,8 @@ std::string debug_text(int seed, int count) {
 
 struct Bench {
   schematic_headless::Headless headless;
-  rovanta_schematic_renderer::SchematicRenderer renderer{headless.services(),
-                                                        rovanta_model::client_view::default_arena()};
+  rovanta_schematic_renderer::SchematicRenderer renderer{
+      headless.services(), rovanta_model::client_view::default_arena(), headless.texts()};
   schematic_headless::Target target{headless.services().gl, width, height};
   rovanta_abstract_renderer::camera::Camera camera;
   render_view::Game view = match_view();

@@ -27,7 +27,6 @@ class BenchHost final : public Host {
   geom::Vec2<std::uint64_t> window_size() const override { return {1280, 720}; }
   void set_cursor_type(vistrel::window::CursorType) override {}
   void toggle_fullscreen() override {}
-  std::string locale() const override { return "en"; }
 };
 
 std::size_t resident_bytes() {
@@ -74,8 +73,13 @@ void live_match_with_debug_text(benchmark::State& state) {
     rules.TICKS_PER_SECOND = 60;
     std::vector<std::unique_ptr<Renderer>> renderers;
     const auto first = game.render_view();
-    RendererApp app(RendererApp::Parts{std::make_shared<BenchHost>(), nullptr, (dir / "save").string()}, rules, first,
-                    std::nullopt, PlayerNames{"a", "b"}, std::move(renderers), std::nullopt, false, 0, false);
+    RendererApp::Options viewer;
+    viewer.engine.host = std::make_shared<BenchHost>();
+    viewer.rules = rules;
+    viewer.names = {"a", "b"};
+    viewer.renderers = std::move(renderers);
+    viewer.save_name = (dir / "save").string();
+    RendererApp app(std::move(viewer), first);
     app.keep_custom_with(rovanta_schematic_renderer::custom_rendering::drawable_text);
     const std::size_t before = resident_bytes();
     app.add_view({first, {{0, sent}}});

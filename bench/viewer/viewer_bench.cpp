@@ -65,7 +65,6 @@ class BenchHost final : public Host {
   geom::Vec2<std::uint64_t> window_size() const override { return {1280, 720}; }
   void set_cursor_type(vistrel::window::CursorType) override {}
   void toggle_fullscreen() override {}
-  std::string locale() const override { return "en"; }
 };
 
 const rastel::SharedContext& gl() { return rastel_egl_test_context::shared().rastel_context(); }
@@ -86,12 +85,15 @@ std::unique_ptr<RendererApp> viewer(const std::string& save_dir) {
       return color::Color<float>{1, 1, 1, 1};
     });
   };
-  RendererApp::Parts parts{std::make_shared<BenchHost>(),
-                           std::make_unique<ui::GlPainter>(gl(), shaders, std::make_shared<draw_2d::Context>(gl(), shaders),
-                                                           ui::Assets{image(), image(), image(), image(), image()}),
-                           save_dir + "/save"};
-  return std::make_unique<RendererApp>(std::move(parts), rules, match().front(), std::nullopt, PlayerNames{"a", "b"},
-                                       std::move(renderers), std::nullopt, false, 0, false);
+  RendererApp::Options options;
+  options.engine = {gl(), &shaders, font, std::make_shared<draw_2d::Context>(gl(), shaders),
+                    std::make_shared<BenchHost>(), nullptr};
+  options.ui_assets = ui::Assets{image(), image(), image(), image(), image()};
+  options.rules = rules;
+  options.names = {"a", "b"};
+  options.renderers = std::move(renderers);
+  options.save_name = save_dir + "/save";
+  return std::make_unique<RendererApp>(std::move(options), match().front());
 }
 
 std::size_t resident_bytes() {

@@ -29,8 +29,9 @@ const color::Color<float> clear_red = fancy_test::red;
 fancy_arena::Assets synthetic_assets() {
   using fancy_test::white;
   const color::Color<float> clear{0, 0, 0, 0};
-  return fancy_arena::Assets{solid(grey),  solid(grey),  solid(grey),  solid(white), solid(grey),  solid(white), solid(grey),
-                solid(grey),  solid(clear), solid(clear), solid(clear), solid(clear), solid(white)};
+  return fancy_arena::Assets{solid(grey),  solid(grey),  solid(grey),  solid(white), solid(grey),
+                             solid(white), solid(grey),  solid(grey),  solid(clear), solid(clear),
+                             solid(clear), solid(clear), solid(white)};
 }
 
 using rovanta_model::client_view::default_arena;
@@ -39,8 +40,8 @@ class ArenaGl : public ::testing::Test {
  protected:
   ArenaGl()
       : shaders_(fancy_test::shader_lib()),
-        arena_(fancy_arena::Arena::create_with({gl(), shaders_}, default_arena(), synthetic_assets(),
-                                  fancy_arena::ArenaTexturesProperties::defaults())),
+        arena_(fancy_arena::Arena::create_with({gl(), &shaders_}, default_arena(), synthetic_assets(),
+                                               fancy_arena::ArenaTexturesProperties::defaults())),
         shadow_map_(gl(), 16) {
     shadow_map_.clear();
   }

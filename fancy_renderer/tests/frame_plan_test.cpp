@@ -65,7 +65,8 @@ struct Planner {
   rovanta_abstract_renderer::PlayerNames names{"a", "b"};
 
   FramePlan plan(const Game& view) {
-    return plan_frame({view, r, mode, names, "en", 1.5f, {1280, 720}, {&states[0], &states[1]}, angle});
+    return plan_frame({view, r, mode, names, rovanta_abstract_renderer::ui::texts::english, 1.5f, {1280, 720},
+                       {&states[0], &states[1]}, angle});
   }
 };
 
@@ -140,7 +141,8 @@ TEST(FramePlan, ScoreBoardStepsAreTheBoardsOwnPlan) {
   Planner p;
   const Game view = match_view();
   const FramePlan plan = p.plan(view);
-  EXPECT_EQ(plan.score_board, ui::plan({p.r.max_tick_count, view, p.mode, p.names, "en", 1.5f, {1280, 720}}));
+  EXPECT_EQ(plan.score_board, ui::plan({p.r.max_tick_count, view, p.mode, p.names,
+                                        rovanta_abstract_renderer::ui::texts::english, 1.5f, {1280, 720}}));
   EXPECT_FALSE(plan.score_board.empty());
 }
 

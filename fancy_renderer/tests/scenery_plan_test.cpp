@@ -94,15 +94,12 @@ TEST(Sky, FiveFacesOnTheCrossCells) {
   for (const auto& v : mesh) EXPECT_LT(v.a_pos.y, 1.5f);  // nothing below: no floor face at y = -1 only
 }
 
-TEST(GoalShield, BannerEllipseAndTexts) {
+TEST(GoalShield, BannerEllipse) {
   EXPECT_EQ(goal_shield::banner_alpha(128, 64), 127);
   EXPECT_EQ(goal_shield::banner_alpha(0, 64), 0);
   EXPECT_EQ(goal_shield::banner_alpha(128, 0), 0);
   EXPECT_EQ(goal_shield::banner_alpha(0, 0), 0);
   EXPECT_EQ(goal_shield::banner_alpha(192, 64), 63);  // half-way out: e = 0.5
-  EXPECT_EQ(goal_shield::banner_text("ru"), "ГОЛ!");
-  EXPECT_EQ(goal_shield::banner_text("en"), "GOAL!");
-  EXPECT_EQ(goal_shield::banner_text("rus"), "GOAL!");
 }
 
 TEST(GoalShield, OnlyDuringTheGoalPauseAtTheBallsGoal) {
@@ -161,14 +158,9 @@ TEST(LoadingScreen, ProgressBarFillsTheTrackFromTheLeft) {
     EXPECT_FLOAT_EQ(left, 1280 - 32 - a);  // starts at the track's left end
     EXPECT_FLOAT_EQ(right - left, a * p);
   }
-  EXPECT_EQ(loading_screen::loading_text("ru"), "Загрузка...");
-  EXPECT_EQ(loading_screen::loading_text("en"), "Loading...");
 }
 
-TEST(FancyRenderer, NameAndPackTurn) {
-  EXPECT_EQ(renderer_name("ru"), "полноценная");
-  EXPECT_EQ(renderer_name("rus"), "fancy");
-  EXPECT_EQ(renderer_name("en"), "fancy");
+TEST(FancyRenderer, PackTurn) {
   rovanta_model::render_view::Game view;
   view.current_tick = 120;
   view.ticks_per_second = 60;

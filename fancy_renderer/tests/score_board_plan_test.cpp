@@ -92,7 +92,8 @@ class ScoreBoardPlan : public ::testing::Test {
     view.robots = {r};
   }
   std::vector<Step> steps(const CameraMode& mode, std::string_view locale = "en") const {
-    return plan({18000, view, mode, names, locale, 2.0f, {1280.0f, 720.0f}});
+    return plan(
+        {18000, view, mode, names, rovanta_abstract_renderer::ui::texts::for_locale(locale), 2.0f, {1280.0f, 720.0f}});
   }
   static std::vector<ImageStep> images(const std::vector<Step>& s) {
     std::vector<ImageStep> out;

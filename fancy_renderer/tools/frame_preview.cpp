@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
   rovanta_model::client_view::Rules rules;
   rules.arena = {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1};
   rules.max_tick_count = 18000;
-  auto renderer = std::make_unique<FancyRenderer>(Gpu{gl(), shaders}, rules, std::move(*assets),
+  auto renderer = std::make_unique<FancyRenderer>(EngineServices{gl(), &shaders}, rules, std::move(*assets),
                                                   arena::ArenaTexturesProperties::defaults(),
-                                                  [] { return std::string("en"); });
+                                                  rovanta_abstract_renderer::ui::texts::english);
 
   rastel::Texture2d colour = rastel::Texture2d::new_uninitialized(gl(), {1280, 720});
   rastel::Renderbuffer depth = rastel::Renderbuffer::new_depth(gl(), {1280, 720});

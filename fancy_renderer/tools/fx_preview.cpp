@@ -120,7 +120,7 @@ struct Scene {
     register_shader_include(s);
     return s;
   }
-  Gpu gpu() const { return {gl(), shaders}; }
+  EngineServices gpu() const { return {gl(), &shaders}; }
 
   Scene()
       : shaders(library()),
@@ -143,7 +143,7 @@ struct Scene {
                texture("/ui/nitro_line_full.png"), texture("/ui/goal_shape_green.png"),
                texture("/ui/goal_shape_orange.png"), texture("/ui/score_green.png"), texture("/ui/score_orange.png"),
                texture("/ui/one.png"), texture("/ui/two.png"), texture("/ui/three.png")},
-              ui::embedded_fonts(gpu()), [] { return std::string("en"); }) {}
+              ui::embedded_fonts(gpu()), rovanta_abstract_renderer::ui::texts::english) {}
 
   // One frame as the renderer orders it, without arena, sky and environment.
   void frame(rastel::Framebuffer& fb, const Game& view, const rovanta_abstract_renderer::camera::Camera& camera,

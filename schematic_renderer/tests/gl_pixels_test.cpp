@@ -93,7 +93,7 @@ TEST_F(SchematicPixels, OutlinedSphereHasABodyABlackRimAndLeavesTheBackground) {
 }
 
 TEST_F(SchematicPixels, ArenaFromAboveIsAStripedFloorRedOnThePlusZHalf) {
-  SchematicRenderer renderer(headless.services(), arena);
+  SchematicRenderer renderer(headless.services(), arena, headless.texts());
   Target target(headless.services().gl, 400, 400);
   const Camera camera = from_above();
   for (const double opacity : {0.0, 1.0}) {
@@ -126,7 +126,7 @@ TEST_F(SchematicPixels, ArenaFromAboveIsAStripedFloorRedOnThePlusZHalf) {
 }
 
 TEST_F(SchematicPixels, AStrategysSphereIsMirroredForTheSecondPlayer) {
-  SchematicRenderer renderer(headless.services(), arena);
+  SchematicRenderer renderer(headless.services(), arena, headless.texts());
   Target target(headless.services().gl, 400, 400);
   const Camera camera = from_above();
   const std::string text = R"([{"Sphere": [5, 2, 10, 3, 1, 1, 0, 1]}])";
@@ -164,7 +164,7 @@ int panel_pixels(const rastel::framebuffer::ColorData& data, std::size_t y0, std
 }
 
 TEST_F(SchematicPixels, PanelsStackPlayerZeroGreenAboveUnreadableTextRawInRed) {
-  SchematicRenderer renderer(headless.services(), arena);
+  SchematicRenderer renderer(headless.services(), arena, headless.texts());
   Target target(headless.services().gl, 640, 480);
   const tessaro::CustomTexts custom = {
       {0, R"([{"Text": "first line\nsecond line"}])"},
@@ -209,7 +209,6 @@ std::pair<int, int> ink_columns(const rastel::framebuffer::ColorData& data, std:
 }
 
 TEST_F(SchematicPixels, HudTextsInBothLanguages) {
-  SchematicRenderer renderer(headless.services(), arena);
   Target target(headless.services().gl, 1280, 720);
   const Camera camera = camera_at({0, -500, 0}, -std::numbers::pi_v<float> / 2, 1280.0f / 720.0f);
   render_view::Game view = empty_view();
@@ -220,6 +219,7 @@ TEST_F(SchematicPixels, HudTextsInBothLanguages) {
   for (const Case& c : {Case{"en", "SCORES", "scored", "schematic"}, Case{"ru", "СЧЁТ", "забил гол", "схематичная"}}) {
     SCOPED_TRACE(c.locale);
     headless.locale = c.locale;
+    SchematicRenderer renderer(headless.services(), arena, headless.texts());
     EXPECT_EQ(renderer.name(), c.name);
     target.clear({0.5f, 0.5f, 0.5f, 1});
     renderer.draw(target.fb(), {view, {}, camera_mode::Free{}, names, camera, 0.5});
@@ -239,7 +239,7 @@ TEST_F(SchematicPixels, HudTextsInBothLanguages) {
 }
 
 TEST_F(SchematicPixels, WidthsAndRadiiGLCannotTakeDrawNothingAndRaiseNoError) {
-  SchematicRenderer renderer(headless.services(), arena);
+  SchematicRenderer renderer(headless.services(), arena, headless.texts());
   Target target(headless.services().gl, 200, 200);
   const Camera camera = from_above();
   const auto& raw = headless.services().gl->raw();
@@ -296,7 +296,7 @@ std::string crowded_text(int player) {
 }
 
 TEST_F(SchematicPixels, ShapesGatheredIntoFewDrawsGiveThePixelsOfDrawingThemOneByOne) {
-  SchematicRenderer renderer(headless.services(), arena);
+  SchematicRenderer renderer(headless.services(), arena, headless.texts());
   Target target(headless.services().gl, 480, 320);
   const tessaro::CustomTexts custom = {{0, crowded_text(0)}, {1, crowded_text(1)}};
   const float aspect = 480.0f / 320.0f;

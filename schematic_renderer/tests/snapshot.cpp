@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   if (argc > 3) headless.locale = argv[3];
   const bool many = argc > 4 && std::string(argv[4]) == "many";
   const rovanta_model::client_view::Arena arena = rovanta_model::client_view::default_arena();
-  rovanta_schematic_renderer::SchematicRenderer renderer(headless.services(), arena);
+  rovanta_schematic_renderer::SchematicRenderer renderer(headless.services(), arena, headless.texts());
   schematic_headless::Target target(headless.services().gl, 1280, 720);
 
   rovanta_abstract_renderer::camera::Camera camera;

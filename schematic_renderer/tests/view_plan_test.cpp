@@ -19,6 +19,7 @@ using rovanta_abstract_renderer::CameraMode;
 using rovanta_abstract_renderer::PlayerNames;
 namespace camera_mode = rovanta_abstract_renderer::camera_mode;
 namespace render_view = rovanta_model::render_view;
+namespace texts = rovanta_abstract_renderer::ui::texts;
 using Colour = color::Color<float>;
 
 constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
@@ -110,7 +111,7 @@ TEST(Hud, PlansTheElementsOfEachSituation) {
     render_view::Game view = base_view();
     view.reset_ticks = c.reset_ticks;
     view.ball.position.z = c.ball_z;
-    EXPECT_EQ(hud_plan(view, c.mode, names, c.locale, screen, width), c.expected);
+    EXPECT_EQ(hud_plan(view, c.mode, names, texts::for_locale(c.locale), screen, width), c.expected);
   }
 }
 
@@ -119,11 +120,11 @@ TEST(Hud, RecordsTheModelNeverMakesStillDrawSafely) {
   view.scores = {7};
   view.reset_ticks = -1;
   view.ticks_per_second = 0;  // nothing to count in: no digit
-  EXPECT_EQ(hud_plan(view, camera_mode::Free{}, names, "en", screen, width),
+  EXPECT_EQ(hud_plan(view, camera_mode::Free{}, names, texts::english, screen, width),
             (std::vector<HudElement>{HudText{"SCORES", {640, 688}, 0.5f, 32, white},
                                      HudText{"7", {558, 672}, 1, 48, green}}));
   view.robots[0].nitro = std::numeric_limits<double>::infinity();
-  const auto plan = hud_plan(view, camera_mode::Follow{1}, names, "en", screen, width);
+  const auto plan = hud_plan(view, camera_mode::Follow{1}, names, texts::english, screen, width);
   const auto& bar = std::get<HudQuad>(plan[3]);
   EXPECT_EQ(bar.corners[0].x, 640.0f - 1280.0f);  // as wide as the screen, not infinite
 }
@@ -162,13 +163,6 @@ TEST(Hud, NitroGaugeNeverNarrowsAnAmountItCannotHold) {
       {1e300, {inf, u64_max}},
   };
   for (const Case& c : cases) EXPECT_EQ(nitro_gauge(c.nitro), c.expected) << c.nitro;
-}
-
-TEST(Hud, ViewNameFollowsTheLocale) {
-  EXPECT_EQ(view_name("ru"), "схематичная");
-  EXPECT_EQ(view_name("en"), "schematic");
-  EXPECT_EQ(view_name("rus"), "schematic");
-  EXPECT_EQ(view_name(""), "schematic");
 }
 
 TEST(Bodies, BallAvailablePacksAndRobotsInTheirColours) {

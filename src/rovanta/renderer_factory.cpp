@@ -10,9 +10,10 @@
 
 namespace rovanta::startup {
 
-std::unique_ptr<ProgressScreen> build_progress_screen(const std::shared_ptr<vistrel::context::Context>& context,
-                                                      LoadingScreenAssets images) {
-  return std::make_unique<ProgressScreen>(context, std::move(images));
+std::unique_ptr<ProgressScreen> build_progress_screen(const rovanta_abstract_renderer::EngineServices& engine,
+                                                      LoadingScreenAssets images,
+                                                      const rovanta_abstract_renderer::ui::texts::Texts& texts) {
+  return std::make_unique<ProgressScreen>(engine, std::move(images), texts);
 }
 
 rovanta_model::client_view::Rules playable_rules(const rovanta_model::client_view::Rules& rules,
@@ -41,7 +42,8 @@ std::unique_ptr<Viewer> RendererFactory::operator()(const rovanta_model::client_
   if (auto checked = rovanta_model::client_view::check_arena(rules.arena); !checked) {
     logging::fatal("Invalid arena in the rules", checked.error());
   }
-  auto fancy_renderer = rovanta_fancy_renderer::FancyRenderer::create(settings_.context, rules, std::move(fancy));
+  auto fancy_renderer = rovanta_fancy_renderer::FancyRenderer::create(settings_.engine, rules, std::move(fancy),
+                                                                        *settings_.texts);
   if (settings_.export_arena) {
     if (auto exported = fancy_renderer->arena().export_obj(*settings_.export_arena); !exported) {
       logging::fatal("Failed to export arena obj", exported.error());
@@ -49,16 +51,24 @@ std::unique_ptr<Viewer> RendererFactory::operator()(const rovanta_model::client_
   }
   std::vector<std::unique_ptr<rovanta_abstract_renderer::Renderer>> renderers;
   renderers.push_back(std::move(fancy_renderer));
-  renderers.push_back(std::make_unique<rovanta_schematic_renderer::SchematicRenderer>(settings_.context, rules));
+  renderers.push_back(std::make_unique<rovanta_schematic_renderer::SchematicRenderer>(settings_.engine, rules.arena,
+                                                                                      *settings_.texts));
 
-  std::optional<rovanta_abstract_renderer::KeyboardSlot> keyboard;
-  if (settings_.keyboard) keyboard.emplace(settings_.keyboard->player_index, settings_.keyboard->actions);
-  std::optional<rovanta_abstract_renderer::CameraMode> mode;
-  if (settings_.follow_robot) mode = rovanta_abstract_renderer::camera_mode::Follow{*settings_.follow_robot};
-
-  auto viewer = rovanta_abstract_renderer::RendererApp::create(
-      settings_.context, rules, first_view, std::move(keyboard), settings_.names, std::move(renderers), mode,
-      settings_.start_paused, settings_.fast_forward.value_or(0), settings_.no_countdown, std::move(ui.ui));
+  Viewer::Options options;
+  options.engine = settings_.engine;
+  options.ui_assets = std::move(ui.ui);
+  options.texts = settings_.texts;
+  options.rules = rules;
+  if (settings_.keyboard) options.keyboard.emplace(settings_.keyboard->player_index, settings_.keyboard->actions);
+  options.names = settings_.names;
+  options.renderers = std::move(renderers);
+  if (settings_.follow_robot) {
+    options.camera_mode = rovanta_abstract_renderer::camera_mode::Follow{*settings_.follow_robot};
+  }
+  options.start_paused = settings_.start_paused;
+  options.start_tick = settings_.fast_forward.value_or(0);
+  options.no_countdown = settings_.no_countdown;
+  auto viewer = std::make_unique<Viewer>(std::move(options), first_view);
   // Only the schematic view draws debug texts: the viewer keeps what it draws of them.
   viewer->keep_custom_with(rovanta_schematic_renderer::custom_rendering::drawable_text);
   return viewer;

@@ -40,8 +40,9 @@ using LoadingScreenAssets = rovanta_fancy_renderer::loading_screen::Assets;
 // The screen shown while the application's assets load.
 using ProgressScreen = rovanta_fancy_renderer::loading_screen::LoadingScreen;
 
-std::unique_ptr<ProgressScreen> build_progress_screen(const std::shared_ptr<vistrel::context::Context>& context,
-                                                      LoadingScreenAssets images);
+std::unique_ptr<ProgressScreen> build_progress_screen(const rovanta_abstract_renderer::EngineServices& engine,
+                                                      LoadingScreenAssets images,
+                                                      const rovanta_abstract_renderer::ui::texts::Texts& texts);
 
 // The viewer the applications build.
 using Viewer = rovanta_abstract_renderer::RendererApp;
@@ -49,7 +50,10 @@ using Viewer = rovanta_abstract_renderer::RendererApp;
 // The viewer's part of the start-up state: what the command line and the
 // player specifications say about the viewer.
 struct ViewerSettings {
-  std::shared_ptr<vistrel::context::Context> context;
+  // What the viewer and both views draw with, made once from the window's context.
+  rovanta_abstract_renderer::EngineServices engine;
+  // The language's texts, chosen once at start-up; static.
+  const rovanta_abstract_renderer::ui::texts::Texts* texts = &rovanta_abstract_renderer::ui::texts::english;
   std::optional<std::string> export_arena;
   std::optional<KeyboardSlot> keyboard;
   // Display names, player index 0 first.

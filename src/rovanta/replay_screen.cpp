@@ -5,15 +5,9 @@
 
 namespace rovanta::startup {
 
-std::array<std::string, 2> waiting_text(int record, const std::string& locale, const std::string& log_name) {
-  const bool russian = locale == "ru";
-  if (record == 1) {
-    return {russian ? "Ожидание правил (первая запись) в журнале игры" : "Waiting for the rules (the first record) of the game log",
-            log_name};
-  }
-  return {russian ? "Ожидание первого кадра (вторая запись) в журнале игры"
-                  : "Waiting for the first view (the second record) of the game log",
-          log_name};
+std::array<std::string, 2> waiting_text(int record, const rovanta_abstract_renderer::ui::texts::Texts& texts,
+                                        const std::string& log_name) {
+  return {std::string(record == 1 ? texts.waiting_for_rules : texts.waiting_for_first_view), log_name};
 }
 
 void ReplayScreen::draw(rastel::Framebuffer& framebuffer) {
@@ -26,7 +20,7 @@ void ReplayScreen::draw(rastel::Framebuffer& framebuffer) {
   const float centre = static_cast<float>(size.x) * 0.5f;
   const float middle = static_cast<float>(size.y) * 0.5f;
   rastel::draw::clear(framebuffer, color::Color<float>{0.08f, 0.09f, 0.11f, 1.0f}, 1.0f);
-  const auto lines = waiting_text(record, context_->locale(), replay_->log_name());
+  const auto lines = waiting_text(record, texts_, replay_->log_name());
   vistrel::font::Font& font = *context_->default_font();
   font.draw_aligned(framebuffer, lines[0], {centre, middle + 12.0f}, 0.5f, 24.0f, {0.9f, 0.9f, 0.9f, 1.0f});
   font.draw_aligned(framebuffer, lines[1], {centre, middle - 24.0f}, 0.5f, 18.0f, {0.7f, 0.7f, 0.7f, 1.0f});

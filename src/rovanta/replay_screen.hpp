@@ -2,6 +2,7 @@
 // The replay in the window. Until the log holds its rules and its first view
 // the viewer cannot be built; meanwhile the window says which record of which
 // file it waits for, instead of leaving the loading screen up with no word.
+#include "abstract_renderer/ui/texts.hpp"
 #include "rovanta/renderer_factory.hpp"
 #include "tessaro/app/replay/replay_app.hpp"
 
@@ -17,13 +18,15 @@ namespace rovanta::startup {
 using Replay = tessaro::app::replay::ReplayApp<Game, Viewer, RendererFactory>;
 
 // The two lines shown while `record` (1 the rules, 2 the first view) is
-// awaited, in the language of `locale`; the second names the log.
-std::array<std::string, 2> waiting_text(int record, const std::string& locale, const std::string& log_name);
+// awaited, in the language of `texts`; the second names the log.
+std::array<std::string, 2> waiting_text(int record, const rovanta_abstract_renderer::ui::texts::Texts& texts,
+                                        const std::string& log_name);
 
 class ReplayScreen final : public vistrel::app::App {
  public:
-  ReplayScreen(std::shared_ptr<vistrel::context::Context> context, std::unique_ptr<Replay> replay)
-      : context_(std::move(context)), replay_(std::move(replay)) {}
+  ReplayScreen(std::shared_ptr<vistrel::context::Context> context,
+               const rovanta_abstract_renderer::ui::texts::Texts& texts, std::unique_ptr<Replay> replay)
+      : context_(std::move(context)), texts_(texts), replay_(std::move(replay)) {}
 
   void update(double delta_time) override { replay_->update(delta_time); }
   void draw(rastel::Framebuffer& framebuffer) override;
@@ -31,6 +34,7 @@ class ReplayScreen final : public vistrel::app::App {
 
  private:
   std::shared_ptr<vistrel::context::Context> context_;
+  const rovanta_abstract_renderer::ui::texts::Texts& texts_;
   std::unique_ptr<Replay> replay_;
 };
 

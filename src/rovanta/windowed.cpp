@@ -28,11 +28,12 @@ struct State {
 };
 
 std::unique_ptr<vistrel::app::App> build_app(State state, Assets assets) {
-  std::shared_ptr<vistrel::context::Context> context = state.viewer.context;
+  std::shared_ptr<vistrel::context::Context> context = state.viewer.engine.engine;
+  const rovanta_abstract_renderer::ui::texts::Texts& texts = *state.viewer.texts;
   RendererFactory factory(std::move(state.viewer), std::move(assets.ui), std::move(assets.fancy));
   if (state.replay) {
     release_for_replay(std::move(state.match));
-    return std::make_unique<ReplayScreen>(std::move(context),
+    return std::make_unique<ReplayScreen>(std::move(context), texts,
                                           std::make_unique<Replay>(std::move(*state.replay), std::move(factory)));
   }
   MatchParts& match = state.match;
@@ -45,8 +46,8 @@ std::unique_ptr<vistrel::app::App> build_app(State state, Assets assets) {
 
 vistrel::loading_screen::ScreenParts<ProgressScreen, Assets> build_loading_screen(State state,
                                                                                   LoadingScreenAssets images) {
-  auto screen = build_progress_screen(state.viewer.context, std::move(images));
-  auto pending = Assets::load_from(state.viewer.context->default_asset_manager(), ".");
+  auto screen = build_progress_screen(state.viewer.engine, std::move(images), *state.viewer.texts);
+  auto pending = Assets::load_from(state.viewer.engine.engine->default_asset_manager(), ".");
   return {std::move(pending),
           [state = std::move(state)](Assets assets) mutable { return build_app(std::move(state), std::move(assets)); },
           std::move(screen)};
@@ -66,10 +67,9 @@ vistrel::loading_screen::ScreenParts<ProgressScreen, Assets> build_loading_scree
 }  // namespace
 
 std::array<std::string, 2> display_names(const std::optional<std::string>& player_1_name,
-                                         const std::optional<std::string>& player_2_name, const std::string& locale) {
-  const bool russian = locale == "ru";
-  return {player_1_name.value_or(russian ? "Игрок 1" : "Player 1"),
-          player_2_name.value_or(russian ? "Игрок 2" : "Player 2")};
+                                         const std::optional<std::string>& player_2_name,
+                                         const rovanta_abstract_renderer::ui::texts::Texts& texts) {
+  return {player_1_name.value_or(std::string(texts.player_1)), player_2_name.value_or(std::string(texts.player_2))};
 }
 
 void release_for_replay(MatchParts match) {
@@ -86,14 +86,17 @@ void run_windowed(const Opt& opt, WindowedStart start) {
   context_options.vsync = opt.vsync;
   std::shared_ptr<vistrel::context::Context> context = vistrel::context::Context::create(context_options);
   if (opt.locale) context->set_locale(*opt.locale);
+  // The one place the language is chosen: every view gets its texts from here.
+  const rovanta_abstract_renderer::ui::texts::Texts& texts =
+      rovanta_abstract_renderer::ui::texts::for_locale(context->locale());
 
   install_window_loss_handlers();
 
   State state{std::move(start.replay_log),
               MatchParts{std::move(start.options), std::move(start.log_file), std::move(start.results_file),
                          std::move(start.players)},
-              ViewerSettings{context, opt.export_arena, std::move(start.keyboard),
-                             display_names(opt.player_1_name, opt.player_2_name, context->locale()),
+              ViewerSettings{rovanta_abstract_renderer::EngineServices::of(context), &texts, opt.export_arena,
+                             std::move(start.keyboard), display_names(opt.player_1_name, opt.player_2_name, texts),
                              start.follow_robot, opt.fast_forward, opt.start_paused, opt.no_countdown}};
 
   using Screen = vistrel::loading_screen::LoadingScreen<LoadingScreenAssets, ProgressScreen, Assets>;

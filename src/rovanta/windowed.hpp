@@ -2,6 +2,7 @@
 // The windowed start-up: the window, the language and the display names, the
 // loading screen while the viewer's assets load, then the live game or the
 // replay until the window closes.
+#include "abstract_renderer/ui/texts.hpp"
 #include "model/game.hpp"
 #include "prelude/file.hpp"
 #include "rovanta/opt.hpp"
@@ -39,9 +40,10 @@ struct WindowedStart {
 namespace startup {
 
 // The names the viewer shows: the given ones, else the language's defaults
-// ("Игрок 1"/"Игрок 2" for exactly "ru", "Player 1"/"Player 2" otherwise).
+// of the language's texts.
 std::array<std::string, 2> display_names(const std::optional<std::string>& player_1_name,
-                                         const std::optional<std::string>& player_2_name, const std::string& locale);
+                                         const std::optional<std::string>& player_2_name,
+                                         const rovanta_abstract_renderer::ui::texts::Texts& texts);
 
 // The match's part of the start-up state.
 struct MatchParts {

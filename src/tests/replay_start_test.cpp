@@ -59,7 +59,8 @@ TEST(ReplayWaiting, SaysWhichRecordOfWhichLogInTheLanguage) {
       {2, "RU", "Waiting for the first view (the second record) of the game log"},
   };
   for (const Case& c : cases) {
-    const auto lines = rovanta::startup::waiting_text(c.record, c.locale, "\"game.log\"");
+    const auto lines =
+        rovanta::startup::waiting_text(c.record, rovanta_abstract_renderer::ui::texts::for_locale(c.locale), "\"game.log\"");
     EXPECT_EQ(lines[0], c.first_line);
     EXPECT_EQ(lines[1], "\"game.log\"");
   }

@@ -45,7 +45,8 @@ TEST(DisplayNames, GivenNamesElseTheLanguagesDefaults) {
       {"", "", "ru", {"", ""}},  // an empty name given is still a name
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(display_names(c.player_1_name, c.player_2_name, c.locale), c.expected) << "locale " << c.locale;
+    const auto& texts = rovanta_abstract_renderer::ui::texts::for_locale(c.locale);
+    EXPECT_EQ(display_names(c.player_1_name, c.player_2_name, texts), c.expected) << "locale " << c.locale;
   }
 }
 

@@ -10,6 +10,5 @@ bool EngineHost::is_key_pressed(vistrel::window::events::Key key) const {
 geom::Vec2<std::uint64_t> EngineHost::window_size() const { return context_->window().get_size(); }
 void EngineHost::set_cursor_type(vistrel::window::CursorType type) { context_->window().set_cursor_type(type); }
 void EngineHost::toggle_fullscreen() { context_->window().toggle_fullscreen(); }
-std::string EngineHost::locale() const { return context_->locale(); }
 
 }  // namespace rovanta_abstract_renderer

@@ -1,14 +1,13 @@
 #pragma once
 // What the viewer asks of the window it runs in: held keys, the window size,
-// the cursor shape, full screen and the interface language. Kept behind an
-// interface so the viewer's logic runs in tests without a window.
+// the cursor shape and full screen. Kept behind an interface so the viewer's
+// logic runs in tests without a window.
 #include "geom/vec2.hpp"
 #include "vistrel/window/events.hpp"
 #include "vistrel/window/window.hpp"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace vistrel::context {
 class Context;
@@ -24,11 +23,9 @@ class Host {
   virtual geom::Vec2<std::uint64_t> window_size() const = 0;
   virtual void set_cursor_type(vistrel::window::CursorType type) = 0;
   virtual void toggle_fullscreen() = 0;
-  // Two lower-case letters such as "ru" or "en", or what the language option set.
-  virtual std::string locale() const = 0;
 };
 
-// The engine's window and locale.
+// The engine's window.
 class EngineHost final : public Host {
  public:
   explicit EngineHost(std::shared_ptr<vistrel::context::Context> context) : context_(std::move(context)) {}
@@ -36,7 +33,6 @@ class EngineHost final : public Host {
   geom::Vec2<std::uint64_t> window_size() const override;
   void set_cursor_type(vistrel::window::CursorType type) override;
   void toggle_fullscreen() override;
-  std::string locale() const override;
 
  private:
   std::shared_ptr<vistrel::context::Context> context_;

@@ -2,13 +2,14 @@
 
 #include "abstract_renderer/camera/placement.hpp"
 #include "abstract_renderer/playback.hpp"
-#include "abstract_renderer/ui/texts.hpp"
 #include "abstract_renderer/view_limits.hpp"
 #include "logging/fatal.hpp"
 #include "rastel/draw/draw.hpp"
-#include "vistrel/context.hpp"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 namespace rovanta_abstract_renderer {
 
@@ -17,54 +18,36 @@ using ev::Key;
 
 namespace {
 
-RendererApp::Parts engine_parts(const std::shared_ptr<vistrel::context::Context>& context, ui::Assets ui_assets) {
-  auto draw_2d = std::make_shared<draw_2d::Context>(context);
-  return {std::make_shared<EngineHost>(context),
-          std::make_unique<ui::GlPainter>(context->rastel_context(), context->shader_lib(), std::move(draw_2d),
-                                          std::move(ui_assets)),
-          "save"};
+std::unique_ptr<ui::GlPainter> painter(const EngineServices& engine, std::optional<ui::Assets> assets) {
+  if (!assets) return nullptr;
+  return std::make_unique<ui::GlPainter>(engine.gl, *engine.shaders, engine.draw_2d, std::move(*assets));
 }
 
 }  // namespace
 
-RendererApp::RendererApp(std::shared_ptr<vistrel::context::Context> context, rovanta_model::client_view::Rules rules,
-                         const rovanta_model::render_view::Game& first_view, std::optional<KeyboardSlot> keyboard,
-                         PlayerNames names, std::vector<std::unique_ptr<Renderer>> renderers,
-                         std::optional<CameraMode> camera_mode, bool start_paused, std::uint64_t start_tick,
-                         bool no_countdown, ui::Assets ui_assets)
-    : RendererApp(engine_parts(context, std::move(ui_assets)), std::move(rules), first_view, std::move(keyboard),
-                  std::move(names), std::move(renderers), std::move(camera_mode), start_paused, start_tick,
-                  no_countdown) {}
-
-RendererApp::RendererApp(Parts parts, rovanta_model::client_view::Rules rules,
-                         const rovanta_model::render_view::Game& first_view, std::optional<KeyboardSlot> keyboard,
-                         PlayerNames names, std::vector<std::unique_ptr<Renderer>> renderers,
-                         std::optional<CameraMode> camera_mode, bool start_paused, std::uint64_t start_tick,
-                         bool no_countdown)
-    : host_(std::move(parts.host)),
-      painter_(std::move(parts.painter)),
-      rules_(std::move(rules)),
+RendererApp::RendererApp(Options options, const rovanta_model::render_view::Game& first_view)
+    : host_(options.engine.host),
+      painter_(painter(options.engine, std::move(options.ui_assets))),
+      texts_(options.texts),
+      rules_(std::move(options.rules)),
       camera_(host_, camera::default_camera(rules_.arena)),
-      views_(no_countdown, rules_.TICKS_PER_SECOND),
-      tick_(static_cast<double>(start_tick)),
-      keyboard_(std::move(keyboard)),
-      names_(std::move(names)),
-      paused_(std::make_shared<bool>(start_paused)),
-      renderers_(std::move(renderers)),
-      settings_(std::make_shared<Settings>()),
-      save_file_(std::move(parts.save_name)) {
+      views_(options.no_countdown, rules_.TICKS_PER_SECOND),
+      tick_(static_cast<double>(options.start_tick)),
+      keyboard_(std::move(options.keyboard)),
+      names_(std::move(options.names)),
+      paused_(options.start_paused),
+      renderers_(std::move(options.renderers)),
+      save_file_(std::move(options.save_name)) {
   names_ = shown_names(std::move(names_), first_view.names);
 
   const std::optional<CameraSave> saved = save_file_.load();
-  std::size_t index = 0;
   if (saved) {
-    settings_->outside_wall_opacity = saved->outside_wall_opacity;
+    settings_.outside_wall_opacity = saved->outside_wall_opacity;
     // An edited or foreign save may name a renderer this viewer does not have.
-    if (saved->renderer < renderers_.size()) index = static_cast<std::size_t>(saved->renderer);
+    if (saved->renderer < renderers_.size()) renderer_index_ = static_cast<std::size_t>(saved->renderer);
   }
-  renderer_index_ = std::make_shared<std::size_t>(index);
 
-  camera_mode_ = camera_mode ? *camera_mode : saved ? saved->mode : CameraMode{camera_mode::Auto{}};
+  camera_mode_ = options.camera_mode ? *options.camera_mode : saved ? saved->mode : CameraMode{camera_mode::Auto{}};
   if (saved && !std::holds_alternative<camera_mode::Auto>(camera_mode_)) {
     camera_->position = saved->position;
     camera_->rotation = saved->rotation;
@@ -73,19 +56,7 @@ RendererApp::RendererApp(Parts parts, rovanta_model::client_view::Rules rules,
 
   std::vector<std::string> renderer_names;
   for (const auto& renderer : renderers_) renderer_names.push_back(renderer->name());
-  ui_ = std::make_unique<ui::UI>(host_, paused_, renderer_index_, std::move(renderer_names), settings_);
-}
-
-std::unique_ptr<RendererApp> RendererApp::create(std::shared_ptr<vistrel::context::Context> context,
-                                                 rovanta_model::client_view::Rules rules,
-                                                 const rovanta_model::render_view::Game& first_view,
-                                                 std::optional<KeyboardSlot> keyboard, PlayerNames names,
-                                                 std::vector<std::unique_ptr<Renderer>> renderers,
-                                                 std::optional<CameraMode> camera_mode, bool start_paused,
-                                                 std::uint64_t start_tick, bool no_countdown, ui::Assets ui_assets) {
-  return std::make_unique<RendererApp>(std::move(context), std::move(rules), first_view, std::move(keyboard),
-                                       std::move(names), std::move(renderers), std::move(camera_mode), start_paused,
-                                       start_tick, no_countdown, std::move(ui_assets));
+  ui_ = std::make_unique<ui::UI>(host_, *texts_, std::move(renderer_names), settings_, ui_state());
 }
 
 void RendererApp::add_view(std::pair<rovanta_model::render_view::Game, tessaro::CustomTexts> view) {
@@ -98,12 +69,12 @@ bool RendererApp::need_processing() const { return views_.need_processing(tick_)
 
 Renderer* RendererApp::current_renderer() const {
   if (renderers_.empty()) return nullptr;
-  return renderers_[std::min(*renderer_index_, renderers_.size() - 1)].get();
+  return renderers_[std::min(renderer_index_, renderers_.size() - 1)].get();
 }
 
 CameraSave RendererApp::save_record() const {
-  return {camera_mode_, camera_->position, camera_->rotation, camera_->attack_angle, *renderer_index_,
-          settings_->outside_wall_opacity};
+  return {camera_mode_, camera_->position, camera_->rotation, camera_->attack_angle, renderer_index_,
+          settings_.outside_wall_opacity};
 }
 
 void RendererApp::steer_keyboard_player() {
@@ -124,21 +95,21 @@ void RendererApp::steer_keyboard_player() {
 }
 
 void RendererApp::update(double delta_time) {
-  ui_->update(delta_time);
+  apply(ui_->update(delta_time));
   camera_.update(delta_time);
   steer_keyboard_player();
 
   PlaybackStep step;
   step.view_count = views_.size();
-  step.paused = *paused_;
+  step.paused = paused_;
   step.direction = host_->is_key_pressed(Key::Right) ? 1 : host_->is_key_pressed(Key::Left) ? -1 : 0;
-  step.view_speed = settings_->view_speed;
+  step.view_speed = settings_.view_speed;
   step.ticks_per_second = static_cast<double>(rules_.TICKS_PER_SECOND);
   step.delta_time = delta_time;
-  step.timeline = ui_->timeline_change();
+  step.timeline = std::exchange(seek_, std::nullopt);
   tick_ = advance_tick(tick_, step);
 
-  if (!*paused_) {
+  if (!paused_) {
     if (Renderer* renderer = current_renderer()) renderer->update(delta_time);
   }
 
@@ -150,9 +121,8 @@ void RendererApp::update(double delta_time) {
 }
 
 std::string RendererApp::hovered_tick_label() const {
-  const auto& t = ui::texts::for_locale(host_->locale());
   const std::uint64_t current = views_.empty() ? 0 : views_[views_.shown_index(tick_)].view.current_tick;
-  return std::string(t.current_tick) + ": " + std::to_string(current);
+  return std::string(texts_->current_tick) + ": " + std::to_string(current);
 }
 
 void RendererApp::draw(rastel::Framebuffer& framebuffer) {
@@ -170,7 +140,7 @@ void RendererApp::draw(rastel::Framebuffer& framebuffer) {
   camera::place(camera_.camera(), camera_mode_, shown.view, rules_.arena, look_at_ball_);
   if (renderer) {
     renderer->draw(framebuffer, {shown.view, shown.custom, camera_mode_, names_, camera_.camera(),
-                                 settings_->outside_wall_opacity});
+                                 settings_.outside_wall_opacity});
   }
   ui_->set_time(timeline_fraction(tick_, views_.size()));
   painter_->begin(framebuffer, font.get());
@@ -189,24 +159,54 @@ void RendererApp::apply_hot_key(Key key) {
       break;
     case Key::B: look_at_ball_ = !look_at_ball_; break;
     case Key::F: host_->toggle_fullscreen(); break;
-    case Key::P: *paused_ = !*paused_; break;
+    case Key::P: paused_ = !paused_; break;
     case Key::R: camera_mode_ = camera_mode::Auto{}; break;
     case Key::V:
-      if (!renderers_.empty()) *renderer_index_ = (*renderer_index_ + 1) % renderers_.size();
+      if (!renderers_.empty()) renderer_index_ = (renderer_index_ + 1) % renderers_.size();
       break;
     case Key::Left:
-      if (*paused_) tick_ = std::max(tick_ - 1.0, 0.0);
+      if (paused_) tick_ = std::max(tick_ - 1.0, 0.0);
       break;
     case Key::Right:
-      if (*paused_) tick_ += 1.0;
+      if (paused_) tick_ += 1.0;
       break;
     default: break;
   }
 }
 
+void RendererApp::apply(const std::vector<ui::Action>& actions) {
+  namespace action = ui::action;
+  for (const ui::Action& a : actions) {
+    std::visit(
+        [this](const auto& act) {
+          using A = std::decay_t<decltype(act)>;
+          if constexpr (std::is_same_v<A, action::TogglePause>) {
+            paused_ = !paused_;
+          } else if constexpr (std::is_same_v<A, action::ToggleFullscreen>) {
+            host_->toggle_fullscreen();
+          } else if constexpr (std::is_same_v<A, action::TogglePanel>) {
+            open_panel_ = open_panel_ == act.panel ? ui::Panel::None : act.panel;
+          } else if constexpr (std::is_same_v<A, action::NextView>) {
+            if (!renderers_.empty()) renderer_index_ = (renderer_index_ + 1) % renderers_.size();
+          } else if constexpr (std::is_same_v<A, action::SetViewSpeed>) {
+            settings_.update_view_speed(act.position);
+          } else if constexpr (std::is_same_v<A, action::SetOutsideOpacity>) {
+            settings_.outside_wall_opacity = act.opacity;
+          } else {
+            seek_ = act.fraction;
+          }
+        },
+        a);
+  }
+  ui_->show(ui_state());
+}
+
 void RendererApp::handle_event(const ev::Event& event) {
-  if (ui_->handle_event(event)) return;
+  const ui::EventReply reply = ui_->handle_event(event);
+  apply(reply.actions);
+  if (reply.used) return;
   if (const auto* down = std::get_if<ev::KeyDown>(&event)) apply_hot_key(down->key);
+  ui_->show(ui_state());
   camera_.handle_event(event);
 }
 

@@ -4,12 +4,14 @@
 // keyboard player, and hands each frame to the current renderer under the UI.
 #include "abstract_renderer/camera/controls.hpp"
 #include "abstract_renderer/camera_save.hpp"
+#include "abstract_renderer/engine_services.hpp"
 #include "abstract_renderer/host.hpp"
 #include "abstract_renderer/keyboard.hpp"
 #include "abstract_renderer/renderer.hpp"
 #include "abstract_renderer/settings.hpp"
 #include "abstract_renderer/ui/assets.hpp"
 #include "abstract_renderer/ui/gl_painter.hpp"
+#include "abstract_renderer/ui/texts.hpp"
 #include "abstract_renderer/ui/ui.hpp"
 #include "abstract_renderer/view_store.hpp"
 #include "model/game.hpp"
@@ -21,43 +23,38 @@
 #include <string>
 #include <vector>
 
-namespace vistrel::context {
-class Context;
-}
-
 namespace rovanta_abstract_renderer {
 
 class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer<rovanta_model::Game> {
  public:
-  // What the viewer runs on. Without a painter (tests) `draw` does nothing.
-  struct Parts {
-    std::shared_ptr<Host> host;
-    std::unique_ptr<ui::GlPainter> painter;
+  // Everything the viewer is built from.
+  struct Options {
+    EngineServices engine;
+    // The button images; without them (tests) `draw` does nothing.
+    std::optional<ui::Assets> ui_assets;
+    // The language's texts, chosen at start-up; static, never null.
+    const ui::texts::Texts* texts = &ui::texts::english;
+    rovanta_model::client_view::Rules rules;
+    // Present when one player is the keyboard player.
+    std::optional<KeyboardSlot> keyboard;
+    // Replaced by the first view's names when that view carries them.
+    PlayerNames names;
+    // The fancy view first, the schematic view second.
+    std::vector<std::unique_ptr<Renderer>> renderers;
+    // Absent: the saved mode, else Auto.
+    std::optional<CameraMode> camera_mode;
+    bool start_paused = false;
+    std::uint64_t start_tick = 0;
+    bool no_countdown = false;
     // The settings name of the camera save file.
     std::string save_name = "save";
   };
 
   // `first_view` is read for the player names only: the caller hands it to
-  // `add_view` right after. `camera_mode` absent: the saved mode, else Auto.
-  RendererApp(std::shared_ptr<vistrel::context::Context> context, rovanta_model::client_view::Rules rules,
-              const rovanta_model::render_view::Game& first_view, std::optional<KeyboardSlot> keyboard,
-              PlayerNames names, std::vector<std::unique_ptr<Renderer>> renderers,
-              std::optional<CameraMode> camera_mode, bool start_paused, std::uint64_t start_tick, bool no_countdown,
-              ui::Assets ui_assets);
-  RendererApp(Parts parts, rovanta_model::client_view::Rules rules, const rovanta_model::render_view::Game& first_view,
-              std::optional<KeyboardSlot> keyboard, PlayerNames names, std::vector<std::unique_ptr<Renderer>> renderers,
-              std::optional<CameraMode> camera_mode, bool start_paused, std::uint64_t start_tick, bool no_countdown);
+  // `add_view` right after.
+  RendererApp(Options options, const rovanta_model::render_view::Game& first_view);
   RendererApp(const RendererApp&) = delete;
   RendererApp& operator=(const RendererApp&) = delete;
-
-  // The constructor's arguments, boxed for the application that wraps the viewer.
-  static std::unique_ptr<RendererApp> create(std::shared_ptr<vistrel::context::Context> context,
-                                             rovanta_model::client_view::Rules rules,
-                                             const rovanta_model::render_view::Game& first_view,
-                                             std::optional<KeyboardSlot> keyboard, PlayerNames names,
-                                             std::vector<std::unique_ptr<Renderer>> renderers,
-                                             std::optional<CameraMode> camera_mode, bool start_paused,
-                                             std::uint64_t start_tick, bool no_countdown, ui::Assets ui_assets);
 
   // Every debug text of the views added from now on is stored as `keeper`
   // makes it (the view that draws the texts knows what of them it draws).
@@ -81,9 +78,10 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
   camera::Camera& camera() { return camera_.camera(); }
   const CameraMode& camera_mode() const { return camera_mode_; }
   bool look_at_ball() const { return look_at_ball_; }
-  bool paused() const { return *paused_; }
-  std::size_t renderer_index() const { return *renderer_index_; }
-  const Settings& settings() const { return *settings_; }
+  bool paused() const { return paused_; }
+  std::size_t renderer_index() const { return renderer_index_; }
+  const Settings& settings() const { return settings_; }
+  ui::Panel open_panel() const { return open_panel_; }
   const PlayerNames& names() const { return names_; }
   ui::UI& ui() { return *ui_; }
   // The record the next save writes.
@@ -95,9 +93,13 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
   Renderer* current_renderer() const;
   void steer_keyboard_player();
   void apply_hot_key(vistrel::window::events::Key key);
+  // Applies the UI's actions, then shows the UI the state they left.
+  void apply(const std::vector<ui::Action>& actions);
+  ui::UiState ui_state() const { return {paused_, renderer_index_, open_panel_}; }
 
   std::shared_ptr<Host> host_;
   std::unique_ptr<ui::GlPainter> painter_;
+  const ui::texts::Texts* texts_;
   rovanta_model::client_view::Rules rules_;
   camera::controls::ControlledCamera camera_;
   ViewStore views_;
@@ -107,10 +109,13 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
   std::optional<std::uint64_t> steered_;
   PlayerNames names_;
   CameraMode camera_mode_;
-  SharedFlag paused_;
+  bool paused_;
   std::vector<std::unique_ptr<Renderer>> renderers_;
-  SharedIndex renderer_index_;
-  SharedSettings settings_;
+  std::size_t renderer_index_ = 0;
+  Settings settings_;
+  ui::Panel open_panel_ = ui::Panel::None;
+  // A seek on the timeline, for this frame's playback step.
+  std::optional<double> seek_;
   std::unique_ptr<ui::UI> ui_;
   double save_timer_ = 1.0;
   bool look_at_ball_ = false;

@@ -1,6 +1,5 @@
 #pragma once
 // The viewer settings the UI's scroll bars change and the camera save keeps.
-#include <memory>
 
 namespace rovanta_abstract_renderer {
 
@@ -14,10 +13,5 @@ struct Settings {
   double get_view_speed() const { return view_speed * 0.25; }
   void update_view_speed(double position) { view_speed = position * 4; }
 };
-
-// Cells shared between the viewer and its UI on the window thread.
-using SharedFlag = std::shared_ptr<bool>;
-using SharedIndex = std::shared_ptr<std::size_t>;
-using SharedSettings = std::shared_ptr<Settings>;
 
 }  // namespace rovanta_abstract_renderer

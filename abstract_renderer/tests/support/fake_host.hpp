@@ -1,6 +1,6 @@
 #pragma once
 // A window stand-in for the viewer's logic: keys held are a set the test
-// fills, the size and locale are fields, cursor and full-screen calls counted.
+// fills, the size is a field, cursor and full-screen calls counted.
 #include "abstract_renderer/host.hpp"
 
 #include <set>
@@ -13,13 +13,11 @@ class FakeHost final : public Host {
   geom::Vec2<std::uint64_t> window_size() const override { return size; }
   void set_cursor_type(vistrel::window::CursorType type) override { cursor = type; }
   void toggle_fullscreen() override { ++fullscreen_toggles; }
-  std::string locale() const override { return language; }
 
   std::set<vistrel::window::events::Key> held;
   geom::Vec2<std::uint64_t> size{1280, 720};
   vistrel::window::CursorType cursor = vistrel::window::CursorType::Default;
   int fullscreen_toggles = 0;
-  std::string language = "en";
 };
 
 }  // namespace rovanta_abstract_renderer::testing_support

@@ -2,7 +2,7 @@
 
 namespace rovanta_fancy_renderer::ball {
 
-Ball::Ball(const Gpu& gpu, Assets assets)
+Ball::Ball(const EngineServices& gpu, Assets assets)
     : model_(gpu, assets.model, Normals::Sphere, "ball", std::move(assets.texture)) {}
 
 void Ball::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius,

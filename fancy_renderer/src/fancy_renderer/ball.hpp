@@ -23,7 +23,7 @@ inline auto asset_record(vistrel::asset::Tag<Assets>) {
 
 class Ball {
  public:
-  Ball(const Gpu& gpu, Assets assets);
+  Ball(const EngineServices& gpu, Assets assets);
 
   void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius,
             const geom::Quat<float>& rotation, const CameraUniforms& camera) const;

@@ -12,32 +12,31 @@ namespace rovanta_fancy_renderer {
 
 namespace {
 
-std::shared_ptr<vistrel::font::Font> names_font(const Gpu& gpu) {
+std::shared_ptr<vistrel::font::Font> names_font(const EngineServices& gpu) {
   const auto data = fonts::names();
-  auto font = vistrel::font::Font::create_with(gpu.gl, gpu.shaders, std::vector<std::uint8_t>(data.begin(), data.end()));
+  auto font = vistrel::font::Font::create_with(gpu.gl, *gpu.shaders, std::vector<std::uint8_t>(data.begin(), data.end()));
   if (!font) logging::fatal("Failed to load the 3D view's font", font.error().display());
   return std::make_shared<vistrel::font::Font>(std::move(*font));
 }
 
 }  // namespace
 
-std::string renderer_name(std::string_view locale) { return locale == "ru" ? "полноценная" : "fancy"; }
-
-std::unique_ptr<FancyRenderer> FancyRenderer::create(const std::shared_ptr<vistrel::context::Context>& context,
-                                                     const rovanta_model::client_view::Rules& rules, Assets assets) {
+std::unique_ptr<FancyRenderer> FancyRenderer::create(const EngineServices& engine,
+                                                     const rovanta_model::client_view::Rules& rules, Assets assets,
+                                                     const rovanta_abstract_renderer::ui::texts::Texts& texts) {
   // Before any program of the view is compiled.
-  register_shader_include(context->shader_lib());
+  register_shader_include(engine.engine->shader_lib());
   auto scales = arena::load_textures_properties(std::string(arena::textures_file_name));
   if (!scales) logging::fatal("Failed to read texture scales", scales.error());
-  auto renderer = std::make_unique<FancyRenderer>(Gpu::of(*context), rules, std::move(assets), *scales,
-                                                  [context] { return context->locale(); });
-  renderer->context_ = context;
+  auto renderer = std::make_unique<FancyRenderer>(engine, rules, std::move(assets), *scales, texts);
+  renderer->context_ = engine.engine;
   return renderer;
 }
 
-FancyRenderer::FancyRenderer(const Gpu& gpu, const rovanta_model::client_view::Rules& rules, Assets assets,
-                             const arena::ArenaTexturesProperties& scales, std::function<std::string()> locale)
-    : locale_(std::move(locale)),
+FancyRenderer::FancyRenderer(const EngineServices& gpu, const rovanta_model::client_view::Rules& rules, Assets assets,
+                             const arena::ArenaTexturesProperties& scales,
+                             const rovanta_abstract_renderer::ui::texts::Texts& texts)
+    : texts_(texts),
       rules_(rules),
       font_(names_font(gpu)),
       arena_(arena::Arena::create_with(gpu, rules.arena, std::move(assets.arena), scales)),
@@ -52,18 +51,17 @@ FancyRenderer::FancyRenderer(const Gpu& gpu, const rovanta_model::client_view::R
       dynamic_shadow_map_(gpu.gl),
       // The landscape, around the origin and unwarped; filled once, below.
       static_shadow_map_(gpu.gl, ShadowMap::side, 300.0f, false),
-      // The banner keeps the language of this moment.
-      goal_shield_(gpu, rules.arena, *font_, locale_()),
+      goal_shield_(gpu, rules.arena, *font_, texts.goal),
       ball_(gpu, std::move(assets.ball)),
       nitro_pack_(gpu, std::move(assets.nitro_pack)),
-      score_board_(gpu, std::move(assets.score_board), ui::embedded_fonts(gpu), locale_) {
+      score_board_(gpu, std::move(assets.score_board), ui::embedded_fonts(gpu), texts) {
   static_shadow_map_.clear();
   environment_.draw_shadow(static_shadow_map_);
 }
 
 void FancyRenderer::update(double delta_time) { score_board_.update(delta_time); }
 
-std::string FancyRenderer::name() const { return renderer_name(locale_()); }
+std::string FancyRenderer::name() const { return std::string(texts_.fancy_view); }
 
 void FancyRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_abstract_renderer::FrameInput& frame) {
   const auto& view = frame.view;
@@ -71,8 +69,7 @@ void FancyRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_abstrac
   // The flames leave from the hands as the robots were drawn last frame: before posing them anew.
   run_flames(view);
   const auto pixels = framebuffer.get_size();
-  const std::string locale = locale_();
-  const FramePlan plan = plan_frame({view, rules_, frame.camera_mode, frame.names, locale, score_board_.running_time(),
+  const FramePlan plan = plan_frame({view, rules_, frame.camera_mode, frame.names, texts_, score_board_.running_time(),
                                      {float(pixels.x), float(pixels.y)}, {&robots_[0].states(), &robots_[1].states()},
                                      robot::random_angle});
   const CameraUniforms u = camera_uniforms(frame.camera);

@@ -30,27 +30,21 @@
 #include <optional>
 #include <string>
 
-namespace vistrel::context {
-class Context;
-}
-
 namespace rovanta_fancy_renderer {
-
-// "полноценная" for the locale "ru", otherwise "fancy".
-std::string renderer_name(std::string_view locale);
 
 class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
  public:
-  // Registers the shader include, reads "textures.json" from the working
-  // folder and builds the view over the engine context. Any failure ends the
-  // program.
-  static std::unique_ptr<FancyRenderer> create(const std::shared_ptr<vistrel::context::Context>& context,
-                                               const rovanta_model::client_view::Rules& rules, Assets assets);
+  // Registers the shader include in the engine context's library, reads
+  // "textures.json" from the working folder and builds the view. Any failure
+  // ends the program.
+  static std::unique_ptr<FancyRenderer> create(const EngineServices& engine,
+                                               const rovanta_model::client_view::Rules& rules, Assets assets,
+                                               const rovanta_abstract_renderer::ui::texts::Texts& texts);
   // Over any GL context: the include must already be registered in
-  // `gpu.shaders`; the texts take `locale`. Loads the view's font, builds every
-  // drawer from the consumed assets and fills the static shadow map.
-  FancyRenderer(const Gpu& gpu, const rovanta_model::client_view::Rules& rules, Assets assets,
-                const arena::ArenaTexturesProperties& scales, std::function<std::string()> locale);
+  // `gpu.shaders`. Loads the view's font, builds every drawer from the
+  // consumed assets and fills the static shadow map.
+  FancyRenderer(const EngineServices& gpu, const rovanta_model::client_view::Rules& rules, Assets assets,
+                const arena::ArenaTexturesProperties& scales, const rovanta_abstract_renderer::ui::texts::Texts& texts);
   FancyRenderer(const FancyRenderer&) = delete;
   FancyRenderer& operator=(const FancyRenderer&) = delete;
 
@@ -76,7 +70,7 @@ class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
   void draw_overlay(rastel::Framebuffer& framebuffer, const FramePlan& plan);
 
   std::shared_ptr<vistrel::context::Context> context_;  // kept alive while the view is; absent in tests
-  std::function<std::string()> locale_;
+  const rovanta_abstract_renderer::ui::texts::Texts& texts_;
   rovanta_model::client_view::Rules rules_;
   std::shared_ptr<vistrel::font::Font> font_;
   arena::Arena arena_;

@@ -60,7 +60,7 @@ FramePlan plan_frame(const FramePlanInput& input) {
   plan.glows = glows(plan.packs);
   plan.goal_flash = arena::goal_flash(view);
   if (plan.goal_flash) plan.shield = goal_shield::shield_placement(view, input.rules.arena.depth);
-  plan.score_board = ui::plan({input.rules.max_tick_count, view, input.camera_mode, input.names, input.locale,
+  plan.score_board = ui::plan({input.rules.max_tick_count, view, input.camera_mode, input.names, input.texts,
                                input.running_time, input.framebuffer_size});
   return plan;
 }

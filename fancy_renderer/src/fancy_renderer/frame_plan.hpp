@@ -63,7 +63,7 @@ struct FramePlanInput {
   const rovanta_model::client_view::Rules& rules;
   const rovanta_abstract_renderer::CameraMode& camera_mode;
   const rovanta_abstract_renderer::PlayerNames& names;
-  std::string_view locale;
+  const rovanta_abstract_renderer::ui::texts::Texts& texts;
   float running_time;  // the score board's badges spin in frame time
   geom::Vec2<float> framebuffer_size;
   // The two teams' animation states: posing a robot updates its state.

@@ -46,8 +46,6 @@ std::uint8_t banner_alpha(std::uint64_t x, std::uint64_t y) {
   return static_cast<std::uint8_t>(std::min(1.0f, e) * 0.5f * 255.0f);
 }
 
-std::string banner_text(std::string_view locale) { return locale == "ru" ? "ГОЛ!" : "GOAL!"; }
-
 std::optional<ShieldPlacement> shield_placement(const rovanta_model::render_view::Game& view, double arena_depth) {
   if (!view.reset_ticks || *view.reset_ticks < 0) return std::nullopt;
   const float half = static_cast<float>(arena_depth * 0.5);
@@ -55,10 +53,10 @@ std::optional<ShieldPlacement> shield_placement(const rovanta_model::render_view
   return ShieldPlacement{-half, colors::orange};
 }
 
-GoalShield::GoalShield(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, vistrel::font::Font& font,
-                       std::string_view locale)
+GoalShield::GoalShield(const EngineServices& gpu, const rovanta_model::client_view::Arena& arena, vistrel::font::Font& font,
+                       std::string_view text)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, {{{-1, -1}}, {{1, -1}}, {{1, 1}}, {{-1, 1}}})),
-      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, shield_shader_source, "goal shield")),
+      program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, shield_shader_source, "goal shield")),
       banner_(rastel::Texture2d::new_with(gpu.gl, {banner_width, banner_height},
                                           [](geom::Vec2<std::uint64_t> p) {
                                             // Half a step up, so the texture's rounding down keeps the byte.
@@ -67,7 +65,7 @@ GoalShield::GoalShield(const Gpu& gpu, const rovanta_model::client_view::Arena& 
                                           })),
       size_{static_cast<float>(arena.goal_width * 0.5), static_cast<float>(arena.goal_height)} {
   rastel::Framebuffer target = rastel::Framebuffer::new_color(gpu.gl, banner_);
-  font.draw_aligned(target, banner_text(locale), {128.0f, 44.0f}, 0.5f, 72.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+  font.draw_aligned(target, text, {128.0f, 44.0f}, 0.5f, 72.0f, {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 void GoalShield::draw(rastel::Framebuffer& framebuffer, const ShieldPlacement& placement,

@@ -35,9 +35,6 @@ inline constexpr std::uint64_t banner_height = 128;
 // fading to 0 at the ellipse with half-axes 128 and 64.
 std::uint8_t banner_alpha(std::uint64_t x, std::uint64_t y);
 
-// "ГОЛ!" for the locale "ru", otherwise "GOAL!".
-std::string banner_text(std::string_view locale);
-
 // Where and in which colour the shield shows, from the view: during a goal
 // pause only, at the goal on the ball's side.
 struct ShieldPlacement {
@@ -50,9 +47,9 @@ extern const std::string_view shield_shader_source;
 
 class GoalShield {
  public:
-  // The banner is drawn once, with `font`, in the language of `locale`.
-  GoalShield(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, vistrel::font::Font& font,
-             std::string_view locale);
+  // The banner's `text` is drawn once, with `font`.
+  GoalShield(const EngineServices& gpu, const rovanta_model::client_view::Arena& arena, vistrel::font::Font& font,
+             std::string_view text);
 
   void draw(rastel::Framebuffer& framebuffer, const ShieldPlacement& placement, const CameraUniforms& camera) const;
 

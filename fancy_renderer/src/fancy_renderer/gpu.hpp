@@ -1,13 +1,11 @@
 #pragma once
-// What the drawers need of the engine to build their GPU objects: the GL
-// context and the shader library. Taken from the engine context in the
-// program, made over a headless context in tests.
+// What every drawer of the 3D view builds and draws with: the engine's
+// services, the camera's uniforms and the draw states of the frame's passes.
 #include "abstract_renderer/camera/camera.hpp"
+#include "abstract_renderer/engine_services.hpp"
 #include "fancy_renderer/shadow/shadow_map.hpp"
 #include "rastel/context.hpp"
 #include "rastel/draw/parameters.hpp"
-#include "vistrel/context.hpp"
-#include "vistrel/shader_lib/shader_lib.hpp"
 
 #include <memory>
 #include <string_view>
@@ -16,12 +14,9 @@
 
 namespace rovanta_fancy_renderer {
 
-struct Gpu {
-  rastel::SharedContext gl;
-  const vistrel::shader_lib::ShaderLib& shaders;
-
-  static Gpu of(vistrel::context::Context& context) { return {context.rastel_context(), context.shader_lib()}; }
-};
+// The drawers build their GPU objects from the engine's GL context and
+// shader library.
+using rovanta_abstract_renderer::EngineServices;
 
 // The camera's uniform set as every draw of the scene receives it, with the
 // centre of the dynamic shadow map, which follows the camera: its x and z.

@@ -12,7 +12,7 @@ extern const std::string_view glow_shader_source;
 
 class LightParticle : public quad_marker::QuadMarker {
  public:
-  explicit LightParticle(const Gpu& gpu) : QuadMarker(gpu, glow_shader_source) {}
+  explicit LightParticle(const EngineServices& gpu) : QuadMarker(gpu, glow_shader_source) {}
 };
 
 }  // namespace rovanta_fancy_renderer::light_particle

@@ -2,7 +2,7 @@
 
 namespace rovanta_fancy_renderer::nitro_pack {
 
-NitroPack::NitroPack(const Gpu& gpu, Assets assets)
+NitroPack::NitroPack(const EngineServices& gpu, Assets assets)
     : model_(gpu, assets.model, Normals::FromFile, "nitro pack", std::move(assets.texture)) {}
 
 void NitroPack::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius, float angle,

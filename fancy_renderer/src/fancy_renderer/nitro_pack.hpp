@@ -22,7 +22,7 @@ inline auto asset_record(vistrel::asset::Tag<Assets>) {
 
 class NitroPack {
  public:
-  NitroPack(const Gpu& gpu, Assets assets);
+  NitroPack(const EngineServices& gpu, Assets assets);
 
   // `angle`: the turn about +y in radians, the same for every pack of a frame.
   void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius, float angle,

@@ -46,10 +46,10 @@ void main() {
 #endif
 )glsl";
 
-Particles::Particles(const Gpu& gpu)
+Particles::Particles(const EngineServices& gpu)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
       instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
-      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, particle_shader_source, "flame")) {}
+      program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, particle_shader_source, "flame")) {}
 
 void Particles::spawn(geom::Vec3<float> position, geom::Vec3<float> velocity, std::uint64_t player_index) {
   particles::spawn(instances_.data_mut(), position, velocity, player_index);

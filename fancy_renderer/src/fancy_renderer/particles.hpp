@@ -19,7 +19,7 @@ extern const std::string_view particle_shader_source;
 
 class Particles {
  public:
-  explicit Particles(const Gpu& gpu);
+  explicit Particles(const EngineServices& gpu);
 
   void spawn(geom::Vec3<float> position, geom::Vec3<float> velocity, std::uint64_t player_index);
   void update(double dt);

@@ -13,11 +13,11 @@ std::vector<vistrel::obj::Vertex> mesh_or_die(std::string_view text, Normals nor
 
 }  // namespace
 
-PlacedModel::PlacedModel(const Gpu& gpu, std::string_view model_text, Normals normals, std::string_view what,
+PlacedModel::PlacedModel(const EngineServices& gpu, std::string_view model_text, Normals normals, std::string_view what,
                          rastel::Texture2d texture)
     : mesh_(rastel::VertexBuffer<vistrel::obj::Vertex>::new_static(gpu.gl, mesh_or_die(model_text, normals, what))),
       texture_(std::move(texture)),
-      material_(ShadowMaterial::compile(gpu.shaders, unit_model_shader_source)) {}
+      material_(ShadowMaterial::compile(*gpu.shaders, unit_model_shader_source)) {}
 
 void PlacedModel::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius,
                        const geom::Mat4<float>& model_matrix, const CameraUniforms& camera) const {

@@ -20,7 +20,7 @@ namespace rovanta_fancy_renderer {
 class PlacedModel {
  public:
   // A model that cannot be read or scaled ends the program with the reason.
-  PlacedModel(const Gpu& gpu, std::string_view model_text, Normals normals, std::string_view what,
+  PlacedModel(const EngineServices& gpu, std::string_view model_text, Normals normals, std::string_view what,
               rastel::Texture2d texture);
 
   void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius,

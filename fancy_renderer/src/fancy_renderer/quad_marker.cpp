@@ -8,9 +8,9 @@
 
 namespace rovanta_fancy_renderer::quad_marker {
 
-QuadMarker::QuadMarker(const Gpu& gpu, std::string_view shader_source)
+QuadMarker::QuadMarker(const EngineServices& gpu, std::string_view shader_source)
     : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
-      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, shader_source, "marker")) {}
+      program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, shader_source, "marker")) {}
 
 void QuadMarker::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,
                       color::Color<float> color, const CameraUniforms& camera) {

@@ -23,7 +23,7 @@ class QuadMarker {
   // The program reads "u_pos", "u_size", "u_color", the camera uniforms and
   // the quad's corners (-1..1) as "a_offset"; one that does not compile stops
   // the program.
-  QuadMarker(const Gpu& gpu, std::string_view shader_source);
+  QuadMarker(const EngineServices& gpu, std::string_view shader_source);
 
   void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size, color::Color<float> color,
             const CameraUniforms& camera);

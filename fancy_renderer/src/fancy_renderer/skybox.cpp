@@ -52,12 +52,12 @@ std::array<Vertex, 30> sky_mesh() {
   return mesh;
 }
 
-Skybox::Skybox(const Gpu& gpu, Assets assets)
+Skybox::Skybox(const EngineServices& gpu, Assets assets)
     : mesh_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, [] {
         const auto mesh = sky_mesh();
         return std::vector<Vertex>(mesh.begin(), mesh.end());
       }())),
-      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, sky_shader_source, "sky")),
+      program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, sky_shader_source, "sky")),
       texture_(std::move(assets.texture)) {}
 
 void Skybox::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera) const {

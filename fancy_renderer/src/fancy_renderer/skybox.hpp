@@ -41,7 +41,7 @@ extern const std::string_view sky_shader_source;
 
 class Skybox {
  public:
-  Skybox(const Gpu& gpu, Assets assets);
+  Skybox(const EngineServices& gpu, Assets assets);
 
   // Behind everything drawn later: no depth test, no depth writes.
   void draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera) const;

@@ -12,7 +12,7 @@ extern const std::string_view ring_shader_source;
 
 class UnderCircle : public quad_marker::QuadMarker {
  public:
-  explicit UnderCircle(const Gpu& gpu) : QuadMarker(gpu, ring_shader_source) {}
+  explicit UnderCircle(const EngineServices& gpu) : QuadMarker(gpu, ring_shader_source) {}
 };
 
 }  // namespace rovanta_fancy_renderer::under_circle

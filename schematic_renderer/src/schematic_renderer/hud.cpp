@@ -13,15 +13,7 @@ const color::Color<float> black{0, 0, 0, 1};
 const color::Color<float> green{0, 1, 0, 1};
 const color::Color<float> red{1, 0, 0, 1};
 
-std::string_view pick(std::string_view locale, std::string_view russian, std::string_view english) {
-  return is_russian(locale) ? russian : english;
-}
-
 }  // namespace
-
-bool is_russian(std::string_view locale) { return locale == "ru"; }
-
-std::string view_name(std::string_view locale) { return std::string(pick(locale, "схематичная", "schematic")); }
 
 std::optional<std::int64_t> countdown_digit(std::int64_t reset_ticks, std::uint64_t ticks_per_second) {
   if (ticks_per_second == 0) return std::nullopt;
@@ -46,14 +38,15 @@ NitroGauge nitro_gauge(double nitro) {
 
 std::vector<HudElement> hud_plan(const rovanta_model::render_view::Game& view,
                                  const rovanta_abstract_renderer::CameraMode& camera_mode,
-                                 const rovanta_abstract_renderer::PlayerNames& names, std::string_view locale,
+                                 const rovanta_abstract_renderer::PlayerNames& names,
+                                 const rovanta_abstract_renderer::ui::texts::Texts& texts,
                                  geom::Vec2<float> size, const TextWidth& text_width) {
   std::vector<HudElement> plan;
   const float w = size.x;
   const float h = size.y;
   const float centre = w / 2.0f;
 
-  const std::string title(pick(locale, "СЧЁТ", "SCORES"));
+  const std::string title(texts.scores);
   const float title_width = text_width(title, 32.0f);
   plan.push_back(HudText{title, {centre, h - 32.0f}, 0.5f, 32.0f, white});
   // A record with fewer than two scores shows the ones it has.
@@ -73,7 +66,7 @@ std::vector<HudElement> hud_plan(const rovanta_model::render_view::Game& view,
       // Past the screen's width a wider bar looks the same; an infinite one
       // would hand GL infinite corners.
       const float n = std::min(gauge.half_width, w);
-      plan.push_back(HudText{std::string(pick(locale, "Нитро", "Nitro")), {centre, 96.0f}, 0.5f, 32.0f, black});
+      plan.push_back(HudText{std::string(texts.nitro), {centre, 96.0f}, 0.5f, 32.0f, black});
       const color::Color<float> bar = robot.player_index == 0 ? color::Color<float>{0, 1, 1, 1}
                                                               : color::Color<float>{1, 1, 0, 1};
       plan.push_back(HudQuad{{{{centre - n, 64.0f}, {centre + n, 64.0f}, {centre + n, 90.0f}, {centre - n, 90.0f}}},
@@ -95,7 +88,7 @@ std::vector<HudElement> hud_plan(const rovanta_model::render_view::Game& view,
       const color::Color<float> colour = first ? green : red;
       plan.push_back(HudText{first ? names[0] : names[1], {centre, h / 2.0f}, 0.5f, 64.0f, colour});
       plan.push_back(
-          HudText{std::string(pick(locale, "забил гол", "scored")), {centre, h / 2.0f - 32.0f}, 0.5f, 32.0f, colour});
+          HudText{std::string(texts.scored), {centre, h / 2.0f - 32.0f}, 0.5f, 32.0f, colour});
     }
   }
   return plan;

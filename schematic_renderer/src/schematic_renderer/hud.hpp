@@ -1,9 +1,10 @@
 #pragma once
 // The heads-up display as plain data: scores, the followed robot's nitro,
 // countdown digits and the goal message, worked out from the view, the camera
-// mode, the names and the locale. The renderer only draws what this lists.
+// mode, the names and the language's texts. The renderer only draws what this lists.
 #include "abstract_renderer/camera/camera_mode.hpp"
 #include "abstract_renderer/renderer.hpp"
+#include "abstract_renderer/ui/texts.hpp"
 #include "model/render_view.hpp"
 
 #include "color/color.hpp"
@@ -42,9 +43,6 @@ using HudElement = std::variant<HudText, HudQuad>;
 // A text's ink width at a size, in pixels.
 using TextWidth = std::function<float(std::string_view text, float size)>;
 
-bool is_russian(std::string_view locale);
-std::string view_name(std::string_view locale);
-
 // The countdown digit 1..3 for a negative `reset_ticks`; nothing without a
 // tick rate to count in. Exact for every 64-bit input.
 std::optional<std::int64_t> countdown_digit(std::int64_t reset_ticks, std::uint64_t ticks_per_second);
@@ -61,7 +59,8 @@ NitroGauge nitro_gauge(double nitro);
 // Elements in drawing order, for a framebuffer of `size` pixels.
 std::vector<HudElement> hud_plan(const rovanta_model::render_view::Game& view,
                                  const rovanta_abstract_renderer::CameraMode& camera_mode,
-                                 const rovanta_abstract_renderer::PlayerNames& names, std::string_view locale,
+                                 const rovanta_abstract_renderer::PlayerNames& names,
+                                 const rovanta_abstract_renderer::ui::texts::Texts& texts,
                                  geom::Vec2<float> size, const TextWidth& text_width);
 
 }  // namespace rovanta_schematic_renderer::hud

@@ -4,7 +4,6 @@
 #include "schematic_renderer/hud.hpp"
 
 #include "rastel/draw/draw.hpp"
-#include "vistrel/context.hpp"
 
 #include <array>
 #include <type_traits>
@@ -12,21 +11,6 @@
 
 namespace rovanta_schematic_renderer {
 namespace {
-
-Services engine_services(const std::shared_ptr<vistrel::context::Context>& context,
-                         const std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context>& draw_2d) {
-  vistrel::context::Context* engine = context.get();
-  return Services{
-      context->rastel_context(),
-      &context->shader_lib(),
-      context->default_font(),
-      [engine] { return engine->locale(); },
-      [draw_2d](rastel::Framebuffer& framebuffer, std::span<const geom::Vec2<float>> points,
-                color::Color<float> colour) {
-        draw_2d->draw(framebuffer, points, colour, rastel::draw::DrawMode::triangle_fan());
-      },
-  };
-}
 
 // Panel lines: 16 pixels apart, drawn from x = 100.
 constexpr float panel_left = 100.0f;
@@ -37,25 +21,12 @@ constexpr float panel_invisible_below = -2.0f * panel_line_height;
 
 }  // namespace
 
-SchematicRenderer::SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
-                                     const rovanta_model::client_view::Rules& rules)
-    : SchematicRenderer(context, std::make_shared<rovanta_abstract_renderer::draw_2d::Context>(context),
-                        rules.arena) {}
+SchematicRenderer::SchematicRenderer(rovanta_abstract_renderer::EngineServices services,
+                                     const rovanta_model::client_view::Arena& arena,
+                                     const rovanta_abstract_renderer::ui::texts::Texts& texts)
+    : services_(std::move(services)), texts_(texts), arena_(services_, arena), sphere_(services_), line_(services_) {}
 
-SchematicRenderer::SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
-                                     std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context> draw_2d,
-                                     const rovanta_model::client_view::Arena& arena)
-    : context_(context),
-      draw_2d_(draw_2d),
-      services_(engine_services(context, draw_2d)),
-      arena_(services_, arena),
-      sphere_(services_),
-      line_(services_) {}
-
-SchematicRenderer::SchematicRenderer(Services services, const rovanta_model::client_view::Arena& arena)
-    : services_(std::move(services)), arena_(services_, arena), sphere_(services_), line_(services_) {}
-
-std::string SchematicRenderer::name() const { return hud::view_name(services_.locale()); }
+std::string SchematicRenderer::name() const { return std::string(texts_.schematic_view); }
 
 void SchematicRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_abstract_renderer::FrameInput& frame) {
   const auto& [view, custom, camera_mode, names, camera, outside_wall_opacity] = frame;
@@ -167,7 +138,8 @@ void SchematicRenderer::draw_text(rastel::Framebuffer& framebuffer, std::uint64_
       const std::array<geom::Vec2<float>, 4> quad = {
           {{panel_left, y}, {panel_left, y + panel_line_height}, {panel_left + w, y + panel_line_height},
            {panel_left + w, y}}};
-      services_.fill(framebuffer, quad, background);
+      services_.draw_2d->draw(framebuffer, std::span<const geom::Vec2<float>>(quad), background,
+                              rastel::draw::DrawMode::triangle_fan());
     }
     font.draw(framebuffer, line, {panel_left, y}, panel_line_height, {0, 0, 0, 1});
   }
@@ -182,14 +154,15 @@ void SchematicRenderer::draw_hud(rastel::Framebuffer& framebuffer, const rovanta
     const geom::Rect<float> box = font.measure(text, text_size);
     return box.top_right.x - box.bottom_left.x;
   };
-  const auto plan = hud::hud_plan(view, camera_mode, names, services_.locale(),
+  const auto plan = hud::hud_plan(view, camera_mode, names, texts_,
                                   {static_cast<float>(size.x), static_cast<float>(size.y)}, width);
   for (const hud::HudElement& element : plan) {
     if (const auto* text = std::get_if<hud::HudText>(&element)) {
       font.draw_aligned(framebuffer, text->text, text->position, text->align, text->size, text->color);
     } else {
       const auto& quad = std::get<hud::HudQuad>(element);
-      services_.fill(framebuffer, quad.corners, quad.color);
+      services_.draw_2d->draw(framebuffer, std::span<const geom::Vec2<float>>(quad.corners), quad.color,
+                              rastel::draw::DrawMode::triangle_fan());
     }
   }
 }

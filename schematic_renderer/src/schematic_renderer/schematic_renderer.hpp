@@ -7,11 +7,11 @@
 #include "schematic_renderer/custom_rendering/shape_batches.hpp"
 #include "schematic_renderer/custom_rendering/shape_cache.hpp"
 #include "schematic_renderer/line/line_renderer.hpp"
-#include "schematic_renderer/services.hpp"
 #include "schematic_renderer/sphere/sphere_renderer.hpp"
 
-#include "abstract_renderer/draw_2d/draw_2d.hpp"
+#include "abstract_renderer/engine_services.hpp"
 #include "abstract_renderer/renderer.hpp"
+#include "abstract_renderer/ui/texts.hpp"
 #include "model/client_view.hpp"
 
 #include <array>
@@ -20,21 +20,15 @@
 #include <string>
 #include <vector>
 
-namespace vistrel::context {
-class Context;
-}
-
 namespace rovanta_schematic_renderer {
 
 class SchematicRenderer final : public rovanta_abstract_renderer::Renderer {
  public:
-  // Builds its own 2D drawing context, then the arena from the rules' arena,
-  // the sphere and the line drawer; a program that does not compile stops the
-  // program.
-  SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
-                    const rovanta_model::client_view::Rules& rules);
-  // The same from the parts alone (headless tests and benchmarks).
-  SchematicRenderer(Services services, const rovanta_model::client_view::Arena& arena);
+  // Builds the arena from the rules' arena, the sphere and the line drawer;
+  // a program that does not compile stops the program. Draws its texts with
+  // the services' font and fills its panels and bars with their 2D drawing.
+  SchematicRenderer(rovanta_abstract_renderer::EngineServices services, const rovanta_model::client_view::Arena& arena,
+                    const rovanta_abstract_renderer::ui::texts::Texts& texts);
 
   void draw(rastel::Framebuffer& framebuffer, const rovanta_abstract_renderer::FrameInput& frame) override;
   std::string name() const override;
@@ -53,10 +47,6 @@ class SchematicRenderer final : public rovanta_abstract_renderer::Renderer {
   void set_shape_batching(bool on) { batch_shapes_ = on; }
 
  private:
-  SchematicRenderer(std::shared_ptr<vistrel::context::Context> context,
-                    std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context> draw_2d,
-                    const rovanta_model::client_view::Arena& arena);
-
   // Both players' shapes and panels, player 0 first; a player without a
   // debug text is null.
   void draw_shapes(rastel::Framebuffer& framebuffer,
@@ -69,10 +59,8 @@ class SchematicRenderer final : public rovanta_abstract_renderer::Renderer {
                 const rovanta_abstract_renderer::CameraMode& camera_mode,
                 const rovanta_abstract_renderer::PlayerNames& names);
 
-  // Kept alive for the services that borrow them; null when built from parts.
-  std::shared_ptr<vistrel::context::Context> context_;
-  std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context> draw_2d_;
-  Services services_;
+  rovanta_abstract_renderer::EngineServices services_;
+  const rovanta_abstract_renderer::ui::texts::Texts& texts_;
   arena::Arena arena_;
   sphere::SphereRenderer sphere_;
   line::LineRenderer line_;

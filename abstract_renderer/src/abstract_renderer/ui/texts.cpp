@@ -27,6 +27,17 @@ const Texts russian{
     "W/A/S/D - двигаться\n"
     "Space - прыгать\n"
     "Shift - использовать нитро",
+    "полноценная",
+    "схематичная",
+    "СЧЁТ",
+    "Нитро",
+    "забил гол",
+    "ГОЛ!",
+    "Загрузка...",
+    "Игрок 1",
+    "Игрок 2",
+    "Ожидание правил (первая запись) в журнале игры",
+    "Ожидание первого кадра (вторая запись) в журнале игры",
 };
 
 const Texts english{
@@ -52,6 +63,17 @@ const Texts english{
     "W/A/S/D - move\n"
     "Space - jump\n"
     "Shift - use nitro",
+    "fancy",
+    "schematic",
+    "SCORES",
+    "Nitro",
+    "scored",
+    "GOAL!",
+    "Loading...",
+    "Player 1",
+    "Player 2",
+    "Waiting for the rules (the first record) of the game log",
+    "Waiting for the first view (the second record) of the game log",
 };
 
 const Texts& for_locale(std::string_view locale) { return locale == "ru" ? russian : english; }

@@ -4,9 +4,9 @@
 #include "abstract_renderer/ui/scrollbar.hpp"
 #include "abstract_renderer/ui/setting.hpp"
 #include "abstract_renderer/ui/text_button.hpp"
-#include "abstract_renderer/ui/texts.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace rovanta_abstract_renderer::ui {
 
@@ -33,27 +33,25 @@ std::vector<std::unique_ptr<Widget>> help_rows(const texts::Texts& t) {
 
 }  // namespace
 
-UI::UI(std::shared_ptr<Host> host, SharedFlag paused, SharedIndex renderer_index,
-       std::vector<std::string> renderer_names, SharedSettings settings)
+UI::UI(std::shared_ptr<Host> host, const texts::Texts& t, std::vector<std::string> renderer_names,
+       const Settings& settings, UiState state)
     : host_(std::move(host)),
-      renderer_index_(std::move(renderer_index)),
+      shown_(state),
+      paused_(std::make_shared<bool>(state.paused)),
       renderer_names_(std::move(renderer_names)),
       rendering_text_(std::make_shared<std::string>()),
-      open_panel_(std::make_shared<int>(0)),
       help_({}),
       settings_({}) {
-  auto play_pause = std::make_unique<Button>(Image::Pause, Button::Alternate{paused, Image::Play},
-                                             [paused] { *paused = !*paused; });
+  const auto emit = [this](Action action) { return [this, action] { pending_.push_back(action); }; };
+  auto play_pause =
+      std::make_unique<Button>(Image::Pause, Button::Alternate{paused_, Image::Play}, emit(action::TogglePause{}));
   play_pause_ = play_pause.get();
   left_.push_back(std::move(play_pause));
 
-  right_.push_back(std::make_unique<Button>(Image::Fullscreen, std::nullopt, [host = host_] { host->toggle_fullscreen(); }));
-  right_.push_back(std::make_unique<Button>(Image::Settings, std::nullopt,
-                                            [open = open_panel_] { *open = *open == 1 ? 0 : 1; }));
-  right_.push_back(
-      std::make_unique<Button>(Image::Help, std::nullopt, [open = open_panel_] { *open = *open == 2 ? 0 : 2; }));
+  right_.push_back(std::make_unique<Button>(Image::Fullscreen, std::nullopt, emit(action::ToggleFullscreen{})));
+  right_.push_back(std::make_unique<Button>(Image::Settings, std::nullopt, emit(action::TogglePanel{Panel::Settings})));
+  right_.push_back(std::make_unique<Button>(Image::Help, std::nullopt, emit(action::TogglePanel{Panel::Help})));
 
-  const texts::Texts& t = texts::for_locale(host_->locale());
   help_ = Container(help_rows(t));
 
   refresh_rendering_text();
@@ -61,33 +59,38 @@ UI::UI(std::shared_ptr<Host> host, SharedFlag paused, SharedIndex renderer_index
   rows.push_back(std::make_unique<Label>(std::string(t.settings_title), 0.5f));
   rows.push_back(std::make_unique<Label>("", 0.5f));
   rows.push_back(std::make_unique<Setting>(
-      std::string(t.speed), std::make_unique<Scrollbar>(
-                                host_, settings->get_view_speed(),
-                                [settings](double v) { settings->update_view_speed(v); }, 0.125)));
+      std::string(t.speed),
+      std::make_unique<Scrollbar>(
+          host_, settings.get_view_speed(), [this](double v) { pending_.push_back(action::SetViewSpeed{v}); }, 0.125)));
   rows.push_back(std::make_unique<Setting>(
       std::string(t.opacity),
       std::make_unique<Scrollbar>(
-          host_, settings->outside_wall_opacity, [settings](double v) { settings->outside_wall_opacity = v; }, 0.1)));
+          host_, settings.outside_wall_opacity,
+          [this](double v) { pending_.push_back(action::SetOutsideOpacity{v}); }, 0.1)));
   rows.push_back(std::make_unique<Setting>(
-      std::string(t.rendering),
-      std::make_unique<TextButton>(rendering_text_, 0.0f, [this] {
-        if (renderer_names_.empty()) return;
-        *renderer_index_ = (*renderer_index_ + 1) % renderer_names_.size();
-        refresh_rendering_text();
-      })));
+      std::string(t.rendering), std::make_unique<TextButton>(rendering_text_, 0.0f, emit(action::NextView{}))));
   settings_ = Container(std::move(rows));
+}
+
+void UI::show(const UiState& state) {
+  shown_ = state;
+  *paused_ = state.paused;
+  refresh_rendering_text();
 }
 
 void UI::refresh_rendering_text() {
   if (renderer_names_.empty()) return;
-  *rendering_text_ = renderer_names_[*renderer_index_ % renderer_names_.size()];
+  *rendering_text_ = renderer_names_[shown_.renderer_index % renderer_names_.size()];
 }
 
-void UI::update(double delta_time) {
+std::vector<Action> UI::update(double delta_time) {
   for (auto& w : left_) w->update(delta_time);
   for (auto& w : right_) w->update(delta_time);
-  if (*open_panel_ == 1) settings_.update(delta_time);
-  if (*open_panel_ == 2) help_.update(delta_time);
+  if (shown_.open_panel == Panel::Settings) settings_.update(delta_time);
+  if (shown_.open_panel == Panel::Help) help_.update(delta_time);
+  std::vector<Action> actions = std::exchange(pending_, {});
+  if (const auto fraction = timeline_.change()) actions.push_back(action::Seek{*fraction});
+  return actions;
 }
 
 void UI::layout(geom::Vec2<std::uint64_t> size) {
@@ -108,8 +111,8 @@ void UI::layout(geom::Vec2<std::uint64_t> size) {
   timeline_.update_position(Rect::from_corners({bar_height * l, 0.0f}, {w - bar_height * r, bar_height}));
   const float y = std::min(64.0f, h);
   const Rect panel{{w - panel_width, y}, {w, y}};
-  if (*open_panel_ == 1) settings_.update_position(panel);
-  if (*open_panel_ == 2) help_.update_position(panel);
+  if (shown_.open_panel == Panel::Settings) settings_.update_position(panel);
+  if (shown_.open_panel == Panel::Help) help_.update_position(panel);
 }
 
 std::vector<draw_2d::Vertex> UI::bar_background(float w, bool panel_open) {
@@ -127,26 +130,27 @@ std::vector<draw_2d::Vertex> UI::bar_background(float w, bool panel_open) {
 
 void UI::draw(Painter& painter, geom::Vec2<std::uint64_t> size) {
   layout(size);
-  if (*open_panel_ == 1) settings_.draw(painter);
-  if (*open_panel_ == 2) help_.draw(painter);
-  const auto bar = bar_background(width_, *open_panel_ == 1 || *open_panel_ == 2);
+  if (shown_.open_panel == Panel::Settings) settings_.draw(painter);
+  if (shown_.open_panel == Panel::Help) help_.draw(painter);
+  const auto bar = bar_background(width_, shown_.open_panel != Panel::None);
   painter.shape(bar, {0.0f, 0.0f, 0.0f, 1.0f}, rastel::draw::DrawMode::triangles());
   for (auto& w : left_) w->draw(painter);
   for (auto& w : right_) w->draw(painter);
   timeline_.draw(painter);
 }
 
-bool UI::handle_event(const Event& event) {
+EventReply UI::handle_event(const Event& event) {
+  const auto reply = [this](bool used) { return EventReply{used, std::exchange(pending_, {})}; };
   for (auto& w : left_) {
-    if (w->handle_event(event)) return true;
+    if (w->handle_event(event)) return reply(true);
   }
   for (auto& w : right_) {
-    if (w->handle_event(event)) return true;
+    if (w->handle_event(event)) return reply(true);
   }
-  if (timeline_.handle_event(event)) return true;
-  if (*open_panel_ == 2) return help_.handle_event(event);
-  if (*open_panel_ == 1) return settings_.handle_event(event);
-  return false;
+  if (timeline_.handle_event(event)) return reply(true);
+  if (shown_.open_panel == Panel::Help) return reply(help_.handle_event(event));
+  if (shown_.open_panel == Panel::Settings) return reply(settings_.handle_event(event));
+  return reply(false);
 }
 
 }  // namespace rovanta_abstract_renderer::ui

@@ -34,7 +34,7 @@ rastel::Texture2d single_texel(const rastel::SharedContext& gl, color::Color<flo
 
 }  // namespace
 
-Arena Arena::create_with(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, Assets assets,
+Arena Arena::create_with(const EngineServices& gpu, const rovanta_model::client_view::Arena& arena, Assets assets,
                          const ArenaTexturesProperties& scales) {
   const rastel::SharedContext& gl = gpu.gl;
   set_repeat(assets.ground, "/ground.png");
@@ -46,7 +46,7 @@ Arena Arena::create_with(const Gpu& gpu, const rovanta_model::client_view::Arena
   set_repeat(assets.top_corner_alfa, "/top_corner_alfa.png");
   set_repeat(assets.goal_outline_alfa, "/goal_outline_alfa.png");
 
-  ShadowMaterial material = ShadowMaterial::compile(gpu.shaders, arena_shader_source);
+  ShadowMaterial material = ShadowMaterial::compile(*gpu.shaders, arena_shader_source);
   ArenaPlan plan = plan_arena(arena, scales);
 
   const SharedTexture ground = share(std::move(assets.ground));

@@ -71,7 +71,7 @@ extern const std::string_view arena_shader_source;
 class Arena {
  public:
   // The scales come from "textures.json" or the built-in ones (`load_textures_properties`).
-  static Arena create_with(const Gpu& gpu, const rovanta_model::client_view::Arena& arena, Assets assets,
+  static Arena create_with(const EngineServices& gpu, const rovanta_model::client_view::Arena& arena, Assets assets,
                            const ArenaTexturesProperties& scales);
 
   // One pass over the 13 parts: the first from inside (back faces culled), the

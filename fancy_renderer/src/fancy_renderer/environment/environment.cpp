@@ -81,7 +81,7 @@ rastel::draw::DrawParameters static_shadow_parameters() {
 
 }  // namespace
 
-Environment::Landscape Environment::load_landscape(const Gpu& gpu, std::string_view text) {
+Environment::Landscape Environment::load_landscape(const EngineServices& gpu, std::string_view text) {
   vistrel::obj::Model model = parse_model_file(text, "scenery", "environment.obj");
   auto land = take(model, "Land", "environment.obj");
   auto stones = take(model, "LandStones", "environment.obj");
@@ -89,10 +89,10 @@ Environment::Landscape Environment::load_landscape(const Gpu& gpu, std::string_v
           rastel::VertexBuffer<vistrel::obj::Vertex>::new_static(gpu.gl, std::move(stones))};
 }
 
-Environment::Environment(const Gpu& gpu, Assets assets, const rovanta_model::client_view::Arena& arena)
+Environment::Environment(const EngineServices& gpu, Assets assets, const rovanta_model::client_view::Arena& arena)
     : landscape_(load_landscape(gpu, assets.land)),
-      material_(ShadowMaterial::compile(gpu.shaders, environment_shader_source)),
-      building_material_(ShadowMaterial::compile(gpu.shaders, "#define BUILDING\n" + std::string(environment_shader_source))) {
+      material_(ShadowMaterial::compile(*gpu.shaders, environment_shader_source)),
+      building_material_(ShadowMaterial::compile(*gpu.shaders, "#define BUILDING\n" + std::string(environment_shader_source))) {
   vistrel::obj::Model group = parse_model_file(assets.buildings, "scenery", "buildings/ArenaGroup.obj");
   auto& t = assets.textures;
   std::pair<const char*, rastel::Texture2d*> named[] = {{"ArenaBridge", &t.arena_bridge},

@@ -60,7 +60,7 @@ class Environment {
  public:
   // A model without an object the scenery needs, a mast model that cannot be
   // sized, or a program that does not build ends the program with the reason.
-  Environment(const Gpu& gpu, Assets assets, const rovanta_model::client_view::Arena& arena);
+  Environment(const EngineServices& gpu, Assets assets, const rovanta_model::client_view::Arena& arena);
 
   // Land, stones, buildings and masts into the static map (centred at the origin).
   void draw_shadow(ShadowMap& map) const;
@@ -78,7 +78,7 @@ class Environment {
     rastel::VertexBuffer<vistrel::obj::Vertex> land;
     rastel::VertexBuffer<vistrel::obj::Vertex> stones;
   };
-  static Landscape load_landscape(const Gpu& gpu, std::string_view text);
+  static Landscape load_landscape(const EngineServices& gpu, std::string_view text);
 
   Landscape landscape_;
   ShadowMaterial material_;

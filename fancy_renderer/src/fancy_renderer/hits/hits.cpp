@@ -30,11 +30,11 @@ void main() {
 #endif
 )glsl";
 
-Hits::Hits(const Gpu& gpu)
+Hits::Hits(const EngineServices& gpu)
     : pattern_(random_pattern()),
       quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
       instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
-      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, burst_shader_source, "burst")) {}
+      program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, burst_shader_source, "burst")) {}
 
 void Hits::update(std::span<const rovanta_model::render_view::Hit> hits) {
   if (hits.empty() && instances_.data().empty()) return;

@@ -18,7 +18,7 @@ extern const std::string_view burst_shader_source;
 
 class Hits {
  public:
-  explicit Hits(const Gpu& gpu);
+  explicit Hits(const EngineServices& gpu);
 
   void update(std::span<const rovanta_model::render_view::Hit> hits);
   void draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera);

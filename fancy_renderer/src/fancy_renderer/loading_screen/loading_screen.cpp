@@ -52,22 +52,16 @@ void main() {
 #endif
 )glsl";
 
-std::string loading_text(std::string_view locale) { return locale == "ru" ? "Загрузка..." : "Loading..."; }
-
-LoadingScreen::LoadingScreen(const std::shared_ptr<vistrel::context::Context>& context, Assets assets)
-    : LoadingScreen(Gpu::of(*context), std::move(assets), context->default_font(),
-                    [context] { return context->locale(); }) {
-  context_ = context;
-}
-
-LoadingScreen::LoadingScreen(const Gpu& gpu, Assets assets, std::shared_ptr<vistrel::font::Font> font,
-                             std::function<std::string()> locale)
-    : assets_(std::move(assets)),
-      image_program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, image_shader_source, "loading screen image")),
-      bar_program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, bar_shader_source, "loading screen bar")),
+LoadingScreen::LoadingScreen(const EngineServices& gpu, Assets assets,
+                             const rovanta_abstract_renderer::ui::texts::Texts& texts)
+    : engine_(gpu.engine),
+      assets_(std::move(assets)),
+      image_program_(
+          rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, image_shader_source, "loading screen image")),
+      bar_program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, bar_shader_source, "loading screen bar")),
       square_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, {{{-1, -1}}, {{-1, 1}}, {{1, 1}}, {{1, -1}}})),
-      font_(std::move(font)),
-      locale_(std::move(locale)) {}
+      font_(gpu.font),
+      text_(texts.loading) {}
 
 void LoadingScreen::draw(rastel::Framebuffer& framebuffer) {
   using rastel::uniform::uniform;
@@ -95,7 +89,7 @@ void LoadingScreen::draw(rastel::Framebuffer& framebuffer) {
   image(assets_.logo, size_of(assets_.logo), {0, 0}, 0.0f, blended);
   image(assets_.ball, size_of(assets_.ball) / 2.6f, {-180, 0}, static_cast<float>(-time_), blended);
 
-  const std::string text = loading_text(locale_());
+  const std::string& text = text_;
   const auto box = font_->measure(text, 32.0f);
   const float text_width = box.top_right.x - box.bottom_left.x;
   const ProgressBar bar = progress_bar(window, text_width, static_cast<float>(progress_));

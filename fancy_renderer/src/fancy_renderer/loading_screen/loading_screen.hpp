@@ -4,6 +4,8 @@
 // bar.
 #include "fancy_renderer/gpu.hpp"
 
+#include "abstract_renderer/ui/texts.hpp"
+
 #include "rastel/framebuffer/framebuffer.hpp"
 #include "rastel/program.hpp"
 #include "rastel/texture/texture2d.hpp"
@@ -47,15 +49,10 @@ inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
 extern const std::string_view image_shader_source;
 extern const std::string_view bar_shader_source;
 
-// "Загрузка..." for the locale "ru", otherwise "Loading...".
-std::string loading_text(std::string_view locale);
-
 class LoadingScreen final : public vistrel::app::ProgressScreen {
  public:
-  // The context's default font and locale.
-  LoadingScreen(const std::shared_ptr<vistrel::context::Context>& context, Assets assets);
-  LoadingScreen(const Gpu& gpu, Assets assets, std::shared_ptr<vistrel::font::Font> font,
-                std::function<std::string()> locale);
+  // Writes its text with the services' font.
+  LoadingScreen(const EngineServices& gpu, Assets assets, const rovanta_abstract_renderer::ui::texts::Texts& texts);
 
   void update(double delta_time) override { time_ += delta_time; }
   void update_progress(double progress) override { progress_ = progress; }
@@ -65,13 +62,13 @@ class LoadingScreen final : public vistrel::app::ProgressScreen {
   double time() const { return time_; }
 
  private:
-  std::shared_ptr<vistrel::context::Context> context_;  // kept alive while the screen shows
+  std::shared_ptr<vistrel::context::Context> engine_;  // kept alive while the screen shows
   Assets assets_;
   rastel::Program image_program_;
   rastel::Program bar_program_;
   rastel::VertexBuffer<Vertex> square_;
   std::shared_ptr<vistrel::font::Font> font_;
-  std::function<std::string()> locale_;
+  std::string text_;
   double progress_ = 0.0;
   double time_ = 0.0;
 };

@@ -29,7 +29,7 @@ std::vector<Pose> pose_team(States& states, unsigned team, const rovanta_model::
 
 namespace {
 
-std::array<rastel::VertexBuffer<vistrel::obj::Vertex>, part_count> upload(const Gpu& gpu, std::string_view text,
+std::array<rastel::VertexBuffer<vistrel::obj::Vertex>, part_count> upload(const EngineServices& gpu, std::string_view text,
                                                                           unsigned team) {
   auto parts = part_meshes(text, team);
   if (!parts) model_file_fatal("robots", team == 0 ? "robot/green/model.obj" : "robot/orange/model.obj", parts.error());
@@ -44,9 +44,9 @@ std::array<rastel::VertexBuffer<vistrel::obj::Vertex>, part_count> upload(const 
 
 double random_angle() { return rng::uniform_f64(rng::global_rng(), 0.0, 2.0 * std::numbers::pi); }
 
-Robots::Robots(const Gpu& gpu, Assets assets, unsigned team)
+Robots::Robots(const EngineServices& gpu, Assets assets, unsigned team)
     : parts_(upload(gpu, assets.model, team)),
-      material_(ShadowMaterial::compile(gpu.shaders, robot_shader_source)),
+      material_(ShadowMaterial::compile(*gpu.shaders, robot_shader_source)),
       texture_(std::move(assets.texture)),
       team_(team) {}
 

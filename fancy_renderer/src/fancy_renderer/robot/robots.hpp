@@ -57,7 +57,7 @@ class Robots {
  public:
   // A model without one of the team's six parts, or with a part that cannot
   // be scaled, ends the program with the reason.
-  Robots(const Gpu& gpu, Assets assets, unsigned team);
+  Robots(const EngineServices& gpu, Assets assets, unsigned team);
 
   // Every robot of the view whose player index is this drawer's team, posed
   // (which updates its state) and drawn into the picture, or into a shadow map

@@ -63,7 +63,6 @@ std::string score_text(const std::vector<std::uint64_t>& scores, std::size_t pla
 std::vector<Step> plan(const PlanInput& in) {
   const float w = in.framebuffer_size.x;
   const float h = in.framebuffer_size.y;
-  const bool russian = in.locale == "ru";
   const auto& view = in.view;
   std::vector<Step> steps;
 
@@ -85,7 +84,7 @@ std::vector<Step> plan(const PlanInput& in) {
       steps.push_back(ImageStep{Image::GaugeFrame, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 64.0f}});
       steps.push_back(ImageStep{Image::GaugeFullLine, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 84.0f}, 0.0f, {0.0f, k}});
       steps.push_back(ImageStep{Image::GaugeEmptyLine, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 84.0f}, 0.0f, {k, 1.0f}});
-      steps.push_back(TextStep{Face::Label, russian ? "Нитро" : "Nitro", {w / 2.0f, 118.0f}, 24.0f, neutral_blue});
+      steps.push_back(TextStep{Face::Label, std::string(in.texts.nitro), {w / 2.0f, 118.0f}, 24.0f, neutral_blue});
     }
   }
 
@@ -103,7 +102,8 @@ std::vector<Step> plan(const PlanInput& in) {
     const color::Color<float> white{1.0f, 1.0f, 1.0f, b->alpha};
     steps.push_back(ImageStep{scorer == 0 ? Image::GreenGoalBanner : Image::OrangeGoalBanner, {0.5f, 0.5f * b->slide},
                               {0.5f, 0.5f}, {0.0f, 0.0f}, 0.0f, {0.0f, 1.0f}, b->alpha});
-    steps.push_back(TextStep{Face::Label, russian ? "ГОЛ!" : "GOAL!", {w / 2.0f, b->slide * h * 0.5f + 25.0f}, 32.0f, white});
+    steps.push_back(
+        TextStep{Face::Label, std::string(in.texts.goal), {w / 2.0f, b->slide * h * 0.5f + 25.0f}, 32.0f, white});
     steps.push_back(TextStep{Face::Names, in.names[scorer], {w / 2.0f, b->slide * h * 0.5f - 40.0f}, 64.0f, white});
   }
   return steps;

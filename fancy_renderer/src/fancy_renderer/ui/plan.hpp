@@ -4,6 +4,7 @@
 // order. Everything is in framebuffer pixels, origin at the bottom left.
 #include "abstract_renderer/camera/camera_mode.hpp"
 #include "abstract_renderer/renderer.hpp"
+#include "abstract_renderer/ui/texts.hpp"
 #include "color/color.hpp"
 #include "fancy_renderer/colors.hpp"
 #include "geom/vec2.hpp"
@@ -91,7 +92,7 @@ struct PlanInput {
   const rovanta_model::render_view::Game& view;
   const rovanta_abstract_renderer::CameraMode& camera_mode;
   const rovanta_abstract_renderer::PlayerNames& names;
-  std::string_view locale;
+  const rovanta_abstract_renderer::ui::texts::Texts& texts;
   float running_time;  // seconds, drives the badges' spin
   geom::Vec2<float> framebuffer_size;
 };

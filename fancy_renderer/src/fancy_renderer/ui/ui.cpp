@@ -49,9 +49,9 @@ void main() {
 #endif
 )glsl";
 
-Fonts embedded_fonts(const Gpu& gpu) {
+Fonts embedded_fonts(const EngineServices& gpu) {
   const auto load = [&](std::span<const std::uint8_t> data, std::string_view role) {
-    auto font = vistrel::font::Font::create_with(gpu.gl, gpu.shaders, std::vector<std::uint8_t>(data.begin(), data.end()));
+    auto font = vistrel::font::Font::create_with(gpu.gl, *gpu.shaders, std::vector<std::uint8_t>(data.begin(), data.end()));
     if (!font) logging::fatal("Failed to load the score board's " + std::string(role) + " font", font.error().display());
     return std::make_shared<vistrel::font::Font>(std::move(*font));
   };
@@ -59,12 +59,12 @@ Fonts embedded_fonts(const Gpu& gpu) {
           load(fonts::scores(), "score")};
 }
 
-UI::UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> locale)
-    : locale_(std::move(locale)),
+UI::UI(const EngineServices& gpu, Assets assets, Fonts fonts, const rovanta_abstract_renderer::ui::texts::Texts& texts)
+    : texts_(&texts),
       quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl,
                                                      {{{0.0f, 0.0f}}, {{1.0f, 0.0f}}, {{1.0f, 1.0f}}, {{0.0f, 1.0f}}})),
       fonts_(std::move(fonts)),
-      program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, overlay_shader_source, "score board")),
+      program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, overlay_shader_source, "score board")),
       assets_(std::move(assets)) {}
 
 const rastel::Texture2d& UI::texture(Image image) const {
@@ -115,8 +115,7 @@ void UI::draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_view
               const rovanta_abstract_renderer::PlayerNames& names) {
   const auto pixels = framebuffer.get_size();
   const geom::Vec2<float> size{float(pixels.x), float(pixels.y)};
-  const std::string locale = locale_();
-  draw(framebuffer, plan({rules.max_tick_count, view, camera_mode, names, locale, running_time_, size}));
+  draw(framebuffer, plan({rules.max_tick_count, view, camera_mode, names, *texts_, running_time_, size}));
 }
 
 void UI::draw(rastel::Framebuffer& framebuffer, const std::vector<Step>& steps) {

@@ -65,14 +65,13 @@ struct Fonts {
 };
 // The faces built into the program; one that does not load is a broken build
 // and ends the program.
-Fonts embedded_fonts(const Gpu& gpu);
+Fonts embedded_fonts(const EngineServices& gpu);
 
 extern const std::string_view overlay_shader_source;
 
 class UI {
  public:
-  // `locale` is asked at every draw: the texts follow a change of language.
-  UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> locale);
+  UI(const EngineServices& gpu, Assets assets, Fonts fonts, const rovanta_abstract_renderer::ui::texts::Texts& texts);
 
   void update(double delta_time) { running_time_ += float(delta_time); }
   void draw(rastel::Framebuffer& framebuffer, const rovanta_model::client_view::Rules& rules,
@@ -88,7 +87,7 @@ class UI {
   vistrel::font::Font& font(Face face) const;
   void draw_image(rastel::Framebuffer& framebuffer, const ImageStep& step, geom::Vec2<float> size);
 
-  std::function<std::string()> locale_;
+  const rovanta_abstract_renderer::ui::texts::Texts* texts_;
   rastel::VertexBuffer<Vertex> quad_;
   Fonts fonts_;
   rastel::Program program_;

@@ -1,5 +1,7 @@
 #include "schematic_renderer/arena/arena.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "abstract_renderer/arena/arena_meshes.hpp"
 #include "rastel/draw/draw.hpp"
 
@@ -68,7 +70,8 @@ std::array<MeshData, 6> arena_mesh_data(const rovanta_model::client_view::Arena&
   };
 }
 
-std::vector<Arena::Mesh> Arena::upload(const Services& services, const rovanta_model::client_view::Arena& arena) {
+std::vector<Arena::Mesh> Arena::upload(const rovanta_abstract_renderer::EngineServices& services,
+                                       const rovanta_model::client_view::Arena& arena) {
   std::vector<Mesh> meshes;
   for (MeshData& data : arena_mesh_data(arena)) {
     meshes.push_back({rastel::VertexBuffer<Vertex>::new_static(services.gl, std::move(data.vertices)), data.color});
@@ -76,8 +79,9 @@ std::vector<Arena::Mesh> Arena::upload(const Services& services, const rovanta_m
   return meshes;
 }
 
-Arena::Arena(const Services& services, const rovanta_model::client_view::Arena& arena)
-    : meshes_(upload(services, arena)), program_(compile_program(services, program_source, "schematic arena")) {}
+Arena::Arena(const rovanta_abstract_renderer::EngineServices& services, const rovanta_model::client_view::Arena& arena)
+    : meshes_(upload(services, arena)),
+      program_(rovanta_abstract_renderer::compile_or_stop(*services.shaders, program_source, "schematic arena")) {}
 
 void Arena::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera, bool inside, double opacity) const {
   rastel::draw::DrawParameters parameters;

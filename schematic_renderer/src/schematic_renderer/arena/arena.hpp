@@ -3,7 +3,7 @@
 // 10-unit bands, reddish on the half with the goal at +z and greenish on the
 // other; opaque from inside, translucent from outside.
 #include "schematic_renderer/camera_uniforms.hpp"
-#include "schematic_renderer/services.hpp"
+#include "abstract_renderer/engine_services.hpp"
 
 #include "color/color.hpp"
 #include "geom/vec3.hpp"
@@ -39,7 +39,7 @@ std::array<MeshData, 6> arena_mesh_data(const rovanta_model::client_view::Arena&
 
 class Arena {
  public:
-  Arena(const Services& services, const rovanta_model::client_view::Arena& arena);
+  Arena(const rovanta_abstract_renderer::EngineServices& services, const rovanta_model::client_view::Arena& arena);
 
   // Inside: back faces culled, opaque. Outside: front faces culled, the mesh
   // alpha times the opacity. Both test and write depth.
@@ -50,7 +50,8 @@ class Arena {
     rastel::VertexBuffer<Vertex> buffer;
     color::Color<float> color;
   };
-  static std::vector<Mesh> upload(const Services& services, const rovanta_model::client_view::Arena& arena);
+  static std::vector<Mesh> upload(const rovanta_abstract_renderer::EngineServices& services,
+                                  const rovanta_model::client_view::Arena& arena);
 
   std::vector<Mesh> meshes_;
   rastel::Program program_;

@@ -1,5 +1,7 @@
 #include "schematic_renderer/line/line_renderer.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "rastel/draw/draw.hpp"
 
 #include <algorithm>
@@ -43,9 +45,9 @@ WidthRange query_range(const rastel::SharedContext& gl) {
 
 }  // namespace
 
-LineRenderer::LineRenderer(const Services& services)
+LineRenderer::LineRenderer(const rovanta_abstract_renderer::EngineServices& services)
     : buffer_(rastel::VertexBuffer<Vertex>::new_dynamic(services.gl, {})),
-      program_(compile_program(services, program_source, "line")),
+      program_(rovanta_abstract_renderer::compile_or_stop(*services.shaders, program_source, "line")),
       range_(query_range(services.gl)) {}
 
 void LineRenderer::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> from, geom::Vec3<float> to, float width,

@@ -2,7 +2,7 @@
 // One straight segment per call, in a given pixel width and colour: the
 // strategies' debug lines.
 #include "schematic_renderer/camera_uniforms.hpp"
-#include "schematic_renderer/services.hpp"
+#include "abstract_renderer/engine_services.hpp"
 
 #include "color/color.hpp"
 #include "geom/vec3.hpp"
@@ -38,7 +38,7 @@ std::optional<float> line_width(float width, WidthRange range);
 class LineRenderer {
  public:
   // Asks the driver once for its line-width range.
-  explicit LineRenderer(const Services& services);
+  explicit LineRenderer(const rovanta_abstract_renderer::EngineServices& services);
 
   // Refills the two-vertex buffer and draws one segment.
   void draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> from, geom::Vec3<float> to, float width,

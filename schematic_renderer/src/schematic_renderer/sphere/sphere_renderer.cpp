@@ -1,5 +1,7 @@
 #include "schematic_renderer/sphere/sphere_renderer.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
+
 #include "rastel/draw/draw.hpp"
 
 #include <cmath>
@@ -59,10 +61,11 @@ const std::string_view instanced_program_source =
 
 bool drawable_radius(float radius) { return radius > 0.0f && std::isfinite(radius); }
 
-SphereRenderer::SphereRenderer(const Services& services)
+SphereRenderer::SphereRenderer(const rovanta_abstract_renderer::EngineServices& services)
     : mesh_(rastel::VertexBuffer<SphereVertex>::new_static(services.gl, unit_sphere_mesh())),
-      program_(compile_program(services, program_source, "sphere")),
-      instanced_program_(compile_program(services, instanced_program_source, "instanced sphere")) {}
+      program_(rovanta_abstract_renderer::compile_or_stop(*services.shaders, program_source, "sphere")),
+      instanced_program_(
+          rovanta_abstract_renderer::compile_or_stop(*services.shaders, instanced_program_source, "instanced sphere")) {}
 
 namespace {
 

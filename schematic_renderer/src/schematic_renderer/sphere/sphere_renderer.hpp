@@ -2,7 +2,7 @@
 // Lit spheres of any centre, radius and colour from one static unit-sphere
 // mesh; outlined ones get a black rim of a tenth of the radius.
 #include "schematic_renderer/camera_uniforms.hpp"
-#include "schematic_renderer/services.hpp"
+#include "abstract_renderer/engine_services.hpp"
 #include "schematic_renderer/sphere/sphere_mesh.hpp"
 
 #include "color/color.hpp"
@@ -28,7 +28,7 @@ bool drawable_radius(float radius);
 
 class SphereRenderer {
  public:
-  explicit SphereRenderer(const Services& services);
+  explicit SphereRenderer(const rovanta_abstract_renderer::EngineServices& services);
 
   // The body (front faces culled, so the near outer surface shows) and, when
   // outlined, the inside of the far half of the full-size sphere in black.

@@ -14,25 +14,6 @@ namespace schematic_headless {
 
 const rastel::SharedContext& gl() { return rastel_egl_test_context::shared().rastel_context(); }
 
-// The viewer's 2D drawing without its engine context: the same program, one
-// buffer refilled per call, alpha blending and no depth test.
-struct Headless::Fill {
-  rastel::Program program;
-  rastel::VertexBuffer<rovanta_abstract_renderer::draw_2d::Vertex> buffer;
-
-  void draw(rastel::Framebuffer& framebuffer, std::span<const geom::Vec2<float>> points, color::Color<float> colour) {
-    auto& data = buffer.data_mut();
-    data.clear();
-    for (const auto& p : points) data.push_back(rovanta_abstract_renderer::draw_2d::Vertex::from(p));
-    rastel::draw::DrawParameters parameters;
-    parameters.blend_mode = rastel::draw::BlendMode::Alpha;
-    rastel::draw::draw(framebuffer, program, rastel::draw::DrawMode::triangle_fan(), buffer,
-                       std::make_tuple(rastel::uniform::uniform("u_color", colour),
-                                       rastel::uniform::uniform("u_framebuffer_size", framebuffer.get_size())),
-                       parameters);
-  }
-};
-
 Headless::Headless() : gl_(gl()), shaders_(std::make_shared<vistrel::shader_lib::ShaderLib>(gl_)) {
   const auto data = vistrel::font::default_font_data();
   auto font = vistrel::font::Font::create_with(gl_, *shaders_, std::vector<std::uint8_t>(data.begin(), data.end()));
@@ -41,19 +22,15 @@ Headless::Headless() : gl_(gl()), shaders_(std::make_shared<vistrel::shader_lib:
     std::exit(1);
   }
   font_ = std::make_shared<vistrel::font::Font>(std::move(*font));
-  auto program = shaders_->compile(rovanta_abstract_renderer::draw_2d::program_source);
-  if (!program) {
-    std::fprintf(stderr, "2D program: %s\n", program.error().display().c_str());
-    std::exit(1);
-  }
-  fill_ = std::make_shared<Fill>(
-      Fill{std::move(*program), rastel::VertexBuffer<rovanta_abstract_renderer::draw_2d::Vertex>::new_dynamic(gl_, {})});
+  draw_2d_ = std::make_shared<rovanta_abstract_renderer::draw_2d::Context>(gl_, *shaders_);
 }
 
-rovanta_schematic_renderer::Services Headless::services() {
-  return {gl_, shaders_.get(), font_, [this] { return locale; },
-          [fill = fill_](rastel::Framebuffer& framebuffer, std::span<const geom::Vec2<float>> points,
-                         color::Color<float> colour) { fill->draw(framebuffer, points, colour); }};
+rovanta_abstract_renderer::EngineServices Headless::services() {
+  return {gl_, shaders_.get(), font_, draw_2d_, nullptr, nullptr};
+}
+
+const rovanta_abstract_renderer::ui::texts::Texts& Headless::texts() const {
+  return rovanta_abstract_renderer::ui::texts::for_locale(locale);
 }
 
 Target::Target(const rastel::SharedContext& gl, std::uint64_t width, std::uint64_t height)

@@ -1,8 +1,8 @@
 #pragma once
 // The schematic view without a window, for pixel tests, the frame benchmark
 // and the frame snapshot: Mesa's software renderer on the shared headless EGL
-// context, the embedded default font, and a 2D fill made from the viewer's own
-// 2D program, drawing into an offscreen target with a depth buffer.
+// context, the embedded default font and the viewer's own 2D drawing, drawing
+// into an offscreen target with a depth buffer.
 #include "schematic_renderer/schematic_renderer.hpp"
 
 #include "rastel/framebuffer/framebuffer.hpp"
@@ -22,15 +22,16 @@ class Headless {
   // The shared EGL context; stops the program when none can be made.
   Headless();
 
-  rovanta_schematic_renderer::Services services();
+  rovanta_abstract_renderer::EngineServices services();
+  // The texts of `locale`, as the start-up chooses them.
+  const rovanta_abstract_renderer::ui::texts::Texts& texts() const;
   std::string locale = "en";
 
  private:
-  struct Fill;
   rastel::SharedContext gl_;
   std::shared_ptr<vistrel::shader_lib::ShaderLib> shaders_;
   std::shared_ptr<vistrel::font::Font> font_;
-  std::shared_ptr<Fill> fill_;
+  std::shared_ptr<rovanta_abstract_renderer::draw_2d::Context> draw_2d_;
 };
 
 // An offscreen colour texture and depth buffer, cleared as the viewer clears
