@@ -110,7 +110,7 @@ struct Bench {
 
   Bench() {
     register_shader_include(shaders);
-    const EngineServices gpu{gl(), &shaders};
+    const EngineServices gpu{.gl = gl(), .shaders = &shaders};
     const auto& texts = rovanta_abstract_renderer::ui::texts::english;
     renderer = std::make_unique<FancyRenderer>(gpu, rules(), load_assets(), arena::ArenaTexturesProperties::defaults(),
                                                texts);

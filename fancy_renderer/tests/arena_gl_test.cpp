@@ -40,7 +40,7 @@ class ArenaGl : public ::testing::Test {
  protected:
   ArenaGl()
       : shaders_(fancy_test::shader_lib()),
-        arena_(fancy_arena::Arena::create_with({gl(), &shaders_}, default_arena(), synthetic_assets(),
+        arena_(fancy_arena::Arena::create_with({.gl = gl(), .shaders = &shaders_}, default_arena(), synthetic_assets(),
                                                fancy_arena::ArenaTexturesProperties::defaults())),
         shadow_map_(gl(), 16) {
     shadow_map_.clear();

@@ -78,7 +78,7 @@ rovanta_model::render_view::Robot standing_robot(std::uint64_t id, std::uint64_t
 class BodyPixels : public ::testing::Test {
  protected:
   BodyPixels() : shaders_(fancy_test::shader_lib()) {}
-  EngineServices gpu() const { return {gl(), &shaders_}; }
+  EngineServices gpu() const { return {.gl = gl(), .shaders = &shaders_}; }
   vistrel::shader_lib::ShaderLib shaders_;
 };
 

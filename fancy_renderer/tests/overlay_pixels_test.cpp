@@ -49,7 +49,7 @@ ui::UI score_board(vistrel::shader_lib::ShaderLib& shaders, std::string locale) 
   const auto data = vistrel::font::default_font_data();
   auto font = std::make_shared<vistrel::font::Font>(
       vistrel::font::Font::create_with(gl(), shaders, std::vector<std::uint8_t>(data.begin(), data.end())).value());
-  return ui::UI({gl(), &shaders}, std::move(assets), {font, font, font, font},
+  return ui::UI({.gl = gl(), .shaders = &shaders}, std::move(assets), {font, font, font, font},
                 rovanta_abstract_renderer::ui::texts::for_locale(locale));
 }
 
@@ -126,8 +126,8 @@ rovanta_abstract_renderer::camera::Camera looking_down(float height) {
 
 TEST(EffectPixels, RingLiesOnTheFloorAndGlowFadesFromItsCentre) {
   vistrel::shader_lib::ShaderLib shaders(gl());
-  under_circle::UnderCircle rings({gl(), &shaders});
-  light_particle::LightParticle glow({gl(), &shaders});
+  under_circle::UnderCircle rings({.gl = gl(), .shaders = &shaders});
+  light_particle::LightParticle glow({.gl = gl(), .shaders = &shaders});
   const auto camera = rovanta_fancy_renderer::camera_uniforms(looking_down(10.0f));
 
   // A body high in the air still gets its ring at height 0.1: 9.9 below the camera,
@@ -150,8 +150,8 @@ TEST(EffectPixels, RingLiesOnTheFloorAndGlowFadesFromItsCentre) {
 
 TEST(EffectPixels, FlameAndBurstSquaresAtTheirPositionsInTheirColours) {
   vistrel::shader_lib::ShaderLib shaders(gl());
-  particles::Particles flames({gl(), &shaders});
-  hits::Hits bursts({gl(), &shaders});
+  particles::Particles flames({.gl = gl(), .shaders = &shaders});
+  hits::Hits bursts({.gl = gl(), .shaders = &shaders});
   const auto camera = rovanta_fancy_renderer::camera_uniforms(looking_down(2.0f));
 
   Target flame(200, 200);

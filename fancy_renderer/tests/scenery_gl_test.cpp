@@ -23,7 +23,7 @@ color::Color<float> cell_colour(std::uint64_t column, std::uint64_t row) {
 
 TEST(SkyPixels, EachDirectionShowsItsCellAndMovingTheEyeChangesNothing) {
   auto shaders = fancy_test::shader_lib();
-  skybox::Skybox sky({gl(), &shaders}, {rastel::Texture2d::new_with(gl(), {4, 3}, [](geom::Vec2<std::uint64_t> p) {
+  skybox::Skybox sky({.gl = gl(), .shaders = &shaders}, {rastel::Texture2d::new_with(gl(), {4, 3}, [](geom::Vec2<std::uint64_t> p) {
                         return cell_colour(p.x, p.y);
                       })});
   struct Case {
@@ -56,7 +56,7 @@ TEST(BannerPixels, GoalTextIsDrawnInBothLanguages) {
   ASSERT_TRUE(font.has_value());
   for (const char* locale : {"ru", "en"}) {
     SCOPED_TRACE(locale);
-    goal_shield::GoalShield shield({gl(), &shaders}, {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1}, *font,
+    goal_shield::GoalShield shield({.gl = gl(), .shaders = &shaders}, {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1}, *font,
                                    rovanta_abstract_renderer::ui::texts::for_locale(locale).goal);
     const auto pixels = rastel::Framebuffer::new_color(gl(), shield.banner()).read_color();
     int ink = 0;
@@ -80,7 +80,7 @@ TEST(FramePixels, TheFrameCoversThePicture) {
   rovanta_model::client_view::Rules rules;
   rules.arena = {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1};
   rules.max_tick_count = 18000;
-  auto renderer = std::make_unique<FancyRenderer>(EngineServices{gl(), &shaders}, rules, std::move(*assets),
+  auto renderer = std::make_unique<FancyRenderer>(EngineServices{.gl = gl(), .shaders = &shaders}, rules, std::move(*assets),
                                                   arena::ArenaTexturesProperties::defaults(),
                                                   rovanta_abstract_renderer::ui::texts::russian);
   EXPECT_EQ(renderer->name(), "полноценная");

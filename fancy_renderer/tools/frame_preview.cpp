@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   rovanta_model::client_view::Rules rules;
   rules.arena = {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1};
   rules.max_tick_count = 18000;
-  auto renderer = std::make_unique<FancyRenderer>(EngineServices{gl(), &shaders}, rules, std::move(*assets),
+  auto renderer = std::make_unique<FancyRenderer>(EngineServices{.gl = gl(), .shaders = &shaders}, rules, std::move(*assets),
                                                   arena::ArenaTexturesProperties::defaults(),
                                                   rovanta_abstract_renderer::ui::texts::english);
 

@@ -120,7 +120,7 @@ struct Scene {
     register_shader_include(s);
     return s;
   }
-  EngineServices gpu() const { return {gl(), &shaders}; }
+  EngineServices gpu() const { return {.gl = gl(), .shaders = &shaders}; }
 
   Scene()
       : shaders(library()),

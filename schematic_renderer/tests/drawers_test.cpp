@@ -7,16 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
 using rovanta_schematic_renderer::sphere::unit_sphere_mesh;
 
 TEST(UnitSphereMesh, TwentyBandsOfClockwiseTrianglesOnTheUnitSphere) {
-  const auto mesh = unit_sphere_mesh();
+  const auto indexed = unit_sphere_mesh();
+  // Every ring point is used, and stored once.
+  ASSERT_EQ(indexed.points.size(), 420u);
+  std::vector<bool> used(indexed.points.size());
+  for (const std::uint16_t corner : indexed.corners) used.at(corner) = true;
+  EXPECT_EQ(std::count(used.begin(), used.end(), true), 420);
+  const auto mesh = indexed.triangle_list();
   ASSERT_EQ(mesh.size(), 2400u);
   for (const auto& v : mesh) {
     const auto& p = v.a_pos;

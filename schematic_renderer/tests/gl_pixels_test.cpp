@@ -1,22 +1,29 @@
 // Real pixels of the schematic view through Mesa's software renderer on a
 // headless EGL context: the outlined sphere, the striped arena, a strategy's
 // shapes and panels for each player, the heads-up display in both languages,
-// the widths and radii that GL cannot take, and debug shapes gathered into few
-// draws giving the pixels of drawing them one by one.
+// the widths and radii that GL cannot take, debug shapes gathered into few
+// draws giving the pixels of drawing them one by one, and indexed spheres
+// giving the pixels of their plain triangle list.
+#include "abstract_renderer/compile_or_stop.hpp"
 #include "schematic_headless/headless.hpp"
 
 #include "schematic_renderer/schematic_renderer.hpp"
+#include "schematic_renderer/sphere/sphere_mesh.hpp"
 #include "schematic_renderer/sphere/sphere_renderer.hpp"
 
 #include "model/arena.hpp"
+#include "rastel/draw/draw.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -90,6 +97,94 @@ TEST_F(SchematicPixels, OutlinedSphereHasABodyABlackRimAndLeavesTheBackground) {
     expect_colour(data, p, {0, 0, 0, 1}, "rim");
   }
   for (const Pixel p : {Pixel{150, 100}, Pixel{100, 49}, Pixel{5, 5}}) expect_colour(data, p, grey, "background");
+}
+
+// The sphere as a plain list of its 2400 triangle corners, drawn as the
+// sphere drawer's draws are, to hold the drawer's indexed draws against.
+class PlainSpheres {
+ public:
+  explicit PlainSpheres(const rovanta_abstract_renderer::EngineServices& services)
+      : list_(rastel::VertexBuffer<sphere::SphereVertex>::new_static(services.gl,
+                                                                     sphere::unit_sphere_mesh().triangle_list())),
+        program_(rovanta_abstract_renderer::compile_or_stop(*services.shaders, sphere::program_source, "plain sphere")),
+        instanced_program_(rovanta_abstract_renderer::compile_or_stop(*services.shaders, sphere::instanced_program_source,
+                                                                      "plain instanced sphere")) {}
+
+  void draw(rastel::Framebuffer& fb, geom::Vec3<float> centre, float radius, Colour colour,
+            const CameraUniforms& camera, bool outlined) const {
+    using rastel::uniform::uniform;
+    const float body = outlined ? sphere::outline_body_scale * radius : radius;
+    rastel::draw::draw(fb, program_, rastel::draw::DrawMode::triangles(), list_,
+                       std::make_tuple(std::cref(camera), uniform("u_color", colour), uniform("u_position", centre),
+                                       uniform("u_radius", body)),
+                       sphere::sphere_parameters(rastel::draw::CullFace::Front));
+    if (!outlined) return;
+    rastel::draw::draw(fb, program_, rastel::draw::DrawMode::triangles(), list_,
+                       std::make_tuple(std::cref(camera), uniform("u_color", Colour{0, 0, 0, 1}),
+                                       uniform("u_position", centre), uniform("u_radius", radius)),
+                       sphere::sphere_parameters(rastel::draw::CullFace::Back));
+  }
+
+  void draw_instances(rastel::Framebuffer& fb, const rastel::VertexBuffer<sphere::SphereInstance>& instances,
+                      Colour colour, const CameraUniforms& camera) const {
+    rastel::draw::draw(fb, instanced_program_, rastel::draw::DrawMode::triangles(),
+                       rastel::vertex::instanced(list_, instances),
+                       std::make_tuple(std::cref(camera), rastel::uniform::uniform("u_color", colour)),
+                       sphere::sphere_parameters(rastel::draw::CullFace::Front));
+  }
+
+ private:
+  rastel::VertexBuffer<sphere::SphereVertex> list_;
+  rastel::Program program_;
+  rastel::Program instanced_program_;
+};
+
+TEST_F(SchematicPixels, IndexedSpheresGiveThePixelsOfTheirPlainTriangleList) {
+  sphere::SphereRenderer indexed(headless.services());
+  const PlainSpheres plain(headless.services());
+  Target target(headless.services().gl, 320, 240);
+  // Outlined and plain spheres from large to a few pixels, overlapping and
+  // translucent, one by one and as instances of one draw.
+  auto instances = rastel::VertexBuffer<sphere::SphereInstance>::new_dynamic(headless.services().gl, {});
+  for (int i = 0; i < 40; ++i) {
+    const float a = static_cast<float>(i) * 0.7f;
+    instances.data_mut().push_back({{7 * std::cos(a), 0.5f * static_cast<float>(i % 7), 9 * std::sin(a)},
+                                    0.2f + 0.05f * static_cast<float>(i % 9)});
+  }
+  Camera camera = camera_at({-14, 9, 5}, 0, 320.0f / 240.0f);
+  camera.look_at({0, 1, 0});
+  const CameraUniforms uniforms = camera.uniforms();
+  const Colour background{0.3f, 0.3f, 0.3f, 1};
+  target.clear(background);
+  const auto blank = target.fb().read_color();
+  std::vector<rastel::framebuffer::ColorData> frames;
+  for (const bool use_indices : {true, false}) {
+    target.clear(background);
+    const auto one = [&](geom::Vec3<float> centre, float radius, Colour colour, bool outlined) {
+      if (use_indices) {
+        indexed.draw(target.fb(), centre, radius, colour, uniforms, outlined);
+      } else {
+        plain.draw(target.fb(), centre, radius, colour, uniforms, outlined);
+      }
+    };
+    one({0, 1, 0}, 3, {0.8f, 0.8f, 0.8f, 1}, true);
+    one({2, 2, 2}, 1.5f, {0, 0, 1, 0.5f}, false);
+    one({-3, 0.5f, -2}, 0.6f, {1, 0.5f, 0, 1}, true);
+    if (use_indices) {
+      indexed.draw_instances(target.fb(), instances.slice(), {1, 0.5f, 0, 0.7f}, uniforms);
+    } else {
+      plain.draw_instances(target.fb(), instances, {1, 0.5f, 0, 0.7f}, uniforms);
+    }
+    frames.push_back(target.fb().read_color());
+  }
+  std::size_t differing = 0;
+  std::size_t drawn = 0;
+  for (std::size_t i = 0; i < frames[0].bytes.size(); i += 4) {
+    if (!std::equal(&frames[0].bytes[i], &frames[0].bytes[i] + 4, &frames[1].bytes[i])) ++differing;
+    if (!std::equal(&blank.bytes[i], &blank.bytes[i] + 4, &frames[1].bytes[i])) ++drawn;
+  }
+  EXPECT_EQ(differing, 0u) << "of " << frames[0].bytes.size() / 4 << " pixels";
+  EXPECT_GT(drawn, 8000u) << "the spheres cover a good part of the frame";
 }
 
 TEST_F(SchematicPixels, ArenaFromAboveIsAStripedFloorRedOnThePlusZHalf) {

@@ -1,9 +1,10 @@
 #pragma once
-// The unit sphere every schematic sphere is drawn from: 21 rings of 20 points,
-// a plain triangle list whose triangles run clockwise seen from outside.
+// The unit sphere every schematic sphere is drawn from: 21 rings of 20 points
+// and 800 triangles between them that run clockwise seen from outside.
 #include "geom/vec3.hpp"
 #include "rastel/vertex/attribute.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace rovanta_schematic_renderer::sphere {
@@ -26,7 +27,20 @@ inline auto vertex_record(rastel::vertex::Tag<SphereInstance>) {
                                                 field("i_radius", &SphereInstance::i_radius));
 }
 
-// 2400 vertices: 20 bands between neighbouring rings, south pole first.
-std::vector<SphereVertex> unit_sphere_mesh();
+// The triangles' corners are shared: stored once each and picked by index,
+// a sphere costs a software renderer 420 vertices to shade instead of 2400.
+struct UnitSphereMesh {
+  // The 420 ring points, ring by ring, south pole first.
+  std::vector<SphereVertex> points;
+  // 2400 indices into `points`, three per triangle: 20 bands between
+  // neighbouring rings, south pole first.
+  std::vector<std::uint16_t> corners;
+
+  // The corners themselves, in drawing order: the same triangles as a plain
+  // list.
+  std::vector<SphereVertex> triangle_list() const;
+};
+
+UnitSphereMesh unit_sphere_mesh();
 
 }  // namespace rovanta_schematic_renderer::sphere

@@ -62,12 +62,15 @@ const std::string_view instanced_program_source =
 bool drawable_radius(float radius) { return radius > 0.0f && std::isfinite(radius); }
 
 SphereRenderer::SphereRenderer(const rovanta_abstract_renderer::EngineServices& services)
-    : mesh_(rastel::VertexBuffer<SphereVertex>::new_static(services.gl, unit_sphere_mesh())),
+    : SphereRenderer(services, unit_sphere_mesh()) {}
+
+SphereRenderer::SphereRenderer(const rovanta_abstract_renderer::EngineServices& services,
+                               const UnitSphereMesh& mesh)
+    : points_(rastel::VertexBuffer<SphereVertex>::new_static(services.gl, mesh.points)),
+      corners_(services.gl, mesh.corners),
       program_(rovanta_abstract_renderer::compile_or_stop(*services.shaders, program_source, "sphere")),
       instanced_program_(
           rovanta_abstract_renderer::compile_or_stop(*services.shaders, instanced_program_source, "instanced sphere")) {}
-
-namespace {
 
 rastel::draw::DrawParameters sphere_parameters(rastel::draw::CullFace cull) {
   rastel::draw::DrawParameters parameters;
@@ -78,33 +81,31 @@ rastel::draw::DrawParameters sphere_parameters(rastel::draw::CullFace cull) {
   return parameters;
 }
 
-}  // namespace
-
 void SphereRenderer::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> centre, float radius,
                           color::Color<float> color, const CameraUniforms& camera, bool outlined) const {
   if (!drawable_radius(radius)) return;
   using rastel::uniform::uniform;
   rastel::draw::DrawParameters parameters = sphere_parameters(rastel::draw::CullFace::Front);
   const float body_radius = outlined ? outline_body_scale * radius : radius;
-  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::triangles(), mesh_,
-                     std::make_tuple(std::cref(camera), uniform("u_color", color), uniform("u_position", centre),
-                                     uniform("u_radius", body_radius)),
-                     parameters);
+  rastel::draw::draw_indexed(framebuffer, program_, rastel::draw::DrawMode::triangles(), points_, corners_,
+                             std::make_tuple(std::cref(camera), uniform("u_color", color),
+                                             uniform("u_position", centre), uniform("u_radius", body_radius)),
+                             parameters);
   if (!outlined) return;
   parameters.cull_face = rastel::draw::CullFace::Back;
-  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::triangles(), mesh_,
-                     std::make_tuple(std::cref(camera), uniform("u_color", color::Color<float>{0, 0, 0, 1}),
-                                     uniform("u_position", centre), uniform("u_radius", radius)),
-                     parameters);
+  rastel::draw::draw_indexed(framebuffer, program_, rastel::draw::DrawMode::triangles(), points_, corners_,
+                             std::make_tuple(std::cref(camera), uniform("u_color", color::Color<float>{0, 0, 0, 1}),
+                                             uniform("u_position", centre), uniform("u_radius", radius)),
+                             parameters);
 }
 
 void SphereRenderer::draw_instances(rastel::Framebuffer& framebuffer,
                                     const rastel::VertexBufferSlice<SphereInstance>& instances,
                                     color::Color<float> color, const CameraUniforms& camera) const {
-  rastel::draw::draw(framebuffer, instanced_program_, rastel::draw::DrawMode::triangles(),
-                     rastel::vertex::instanced(mesh_, instances),
-                     std::make_tuple(std::cref(camera), rastel::uniform::uniform("u_color", color)),
-                     sphere_parameters(rastel::draw::CullFace::Front));
+  rastel::draw::draw_indexed(framebuffer, instanced_program_, rastel::draw::DrawMode::triangles(),
+                             rastel::vertex::instanced(points_, instances), corners_,
+                             std::make_tuple(std::cref(camera), rastel::uniform::uniform("u_color", color)),
+                             sphere_parameters(rastel::draw::CullFace::Front));
 }
 
 }  // namespace rovanta_schematic_renderer::sphere

@@ -1,15 +1,17 @@
 #pragma once
 // Lit spheres of any centre, radius and colour from one static unit-sphere
-// mesh; outlined ones get a black rim of a tenth of the radius.
+// mesh, drawn indexed; outlined ones get a black rim of a tenth of the radius.
 #include "schematic_renderer/camera_uniforms.hpp"
 #include "abstract_renderer/engine_services.hpp"
 #include "schematic_renderer/sphere/sphere_mesh.hpp"
 
 #include "color/color.hpp"
 #include "geom/vec3.hpp"
+#include "rastel/draw/parameters.hpp"
 #include "rastel/framebuffer/framebuffer.hpp"
 #include "rastel/program.hpp"
 #include "rastel/vertex/buffer.hpp"
+#include "rastel/vertex/index_buffer.hpp"
 #include "rastel/vertex/source.hpp"
 
 #include <string_view>
@@ -25,6 +27,10 @@ inline constexpr float outline_body_scale = 0.9f;
 
 // Only a positive, finite radius draws anything.
 bool drawable_radius(float radius);
+
+// Every sphere draw: depth test "less", alpha blending, depth writes, and the
+// given faces culled.
+rastel::draw::DrawParameters sphere_parameters(rastel::draw::CullFace cull);
 
 class SphereRenderer {
  public:
@@ -42,7 +48,10 @@ class SphereRenderer {
                       color::Color<float> color, const CameraUniforms& camera) const;
 
  private:
-  rastel::VertexBuffer<SphereVertex> mesh_;
+  SphereRenderer(const rovanta_abstract_renderer::EngineServices& services, const UnitSphereMesh& mesh);
+
+  rastel::VertexBuffer<SphereVertex> points_;
+  rastel::IndexBuffer corners_;
   rastel::Program program_;
   rastel::Program instanced_program_;
 };

@@ -195,6 +195,87 @@ TEST(DrawDeathTest, PerVertexBuffersOfDifferentLengthsStop) {
       testing::ExitedWithCode(101), "per-vertex buffers differ in length\n  left: 6\n right: 4");
 }
 
+TEST(IndexedDraw, TheCallsVertexArrayTakesTheIndicesAndTheDrawPicksRecordsByThem) {
+  struct Case {
+    bool instanced;
+    std::string draw;
+  };
+  const Case cases[] = {
+      {false, call("glDrawElements", GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0)},
+      {true, call("glDrawElementsInstanced", GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0, 10)},
+  };
+  for (const Case& c : cases) {
+    DrawFixture f;
+    auto quad = f.quad(4);
+    auto instances = VertexBuffer<Instance>::new_dynamic(f.context, std::vector<Instance>(10));
+    // Two triangles over four corners, uploaded once as static element data.
+    f.gl.clear_calls();
+    const rastel::IndexBuffer indices(f.context, {0, 1, 2, 2, 1, 3});
+    const GLuint e = indices.raw().handle().name;
+    EXPECT_EQ(f.gl.calls_of({"glBindBuffer", "glBufferData"}),
+              (std::vector<std::string>{call("glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, e),
+                                        call("glBufferData", GL_ELEMENT_ARRAY_BUFFER, 12, "&", GL_STATIC_DRAW)}));
+    EXPECT_EQ(f.gl.uploads.back(), (std::vector<std::uint8_t>{0, 0, 1, 0, 2, 0, 2, 0, 1, 0, 3, 0}));
+    f.gl.clear_calls();
+    if (c.instanced) {
+      rastel::draw::draw_indexed(f.window, f.program, DrawMode::triangles(), rastel::vertex::instanced(quad, instances),
+                                 indices, rastel::uniform::NoUniforms{}, DrawParameters{});
+    } else {
+      rastel::draw::draw_indexed(f.window, f.program, DrawMode::triangles(), quad, indices,
+                                 rastel::uniform::NoUniforms{}, DrawParameters{});
+    }
+    // The element binding belongs to the vertex array: bound after it, before the draw.
+    const auto calls = f.gl.calls_of({"glBindVertexArray", "glBindBuffer", "glDrawArrays", "glDrawArraysInstanced",
+                                      "glDrawElements", "glDrawElementsInstanced", "glDeleteVertexArrays"});
+    ASSERT_GE(calls.size(), 4u) << c.draw;
+    EXPECT_TRUE(calls.front().starts_with("glBindVertexArray(")) << calls.front();
+    EXPECT_EQ(calls[calls.size() - 3], call("glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, e));
+    EXPECT_EQ(calls[calls.size() - 2], c.draw);
+    EXPECT_TRUE(calls.back().starts_with("glDeleteVertexArrays(")) << calls.back();
+    EXPECT_EQ(f.gl.count("glDisableVertexAttribArray"), 4u) << c.draw;
+  }
+}
+
+TEST(IndexedDraw, NoIndicesOrNoInstancesDrawNothing) {
+  DrawFixture f;
+  auto quad = f.quad(4);
+  auto instances = VertexBuffer<Instance>::new_dynamic(f.context, {});
+  const rastel::IndexBuffer none(f.context, {});
+  const rastel::IndexBuffer two_triangles(f.context, {0, 1, 2, 2, 1, 3});
+  f.gl.clear_calls();
+  rastel::draw::draw_indexed(f.window, f.program, DrawMode::lines(2.0f), quad, none, rastel::uniform::NoUniforms{},
+                             DrawParameters{});
+  rastel::draw::draw_indexed(f.window, f.program, DrawMode::triangles(), rastel::vertex::instanced(quad, instances),
+                             two_triangles, rastel::uniform::NoUniforms{}, DrawParameters{});
+  EXPECT_EQ(f.gl.count("glDrawElements") + f.gl.count("glDrawElementsInstanced") + f.gl.count("glLineWidth"), 0u);
+  EXPECT_EQ(f.gl.count("glDeleteVertexArrays"), 2u);
+}
+
+TEST(IndexedDrawDeathTest, IndicesNotSuitingTheModeOrPastTheRecordsStop) {
+  struct Case {
+    std::size_t vertices;
+    std::vector<std::uint16_t> indices;
+    const char* message;
+  };
+  const Case cases[] = {
+      // The mode's count applies to the indices, not to the four records.
+      {4, {0, 1, 2, 3}, "^assertion failed: vertex_count % 3 == 0\n$"},
+      {4, {0, 1, 2, 2, 1, 4}, "^Internal error: an index points past the per-vertex records\n$"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          DrawFixture f;
+          auto quad = f.quad(c.vertices);
+          const rastel::IndexBuffer indices(f.context, c.indices);
+          rastel::draw::draw_indexed(f.window, f.program, DrawMode::triangles(), quad, indices,
+                                     rastel::uniform::NoUniforms{}, DrawParameters{});
+        },
+        testing::ExitedWithCode(101), c.message)
+        << c.message;
+  }
+}
+
 TEST(Draw, DirtyBufferIsUploadedOnceBeforeItsAttributePointers) {
   DrawFixture f;
   auto buffer = f.quad(3);

@@ -10,4 +10,5 @@
 #include "rastel/uniform.hpp"
 #include "rastel/vertex/attribute.hpp"
 #include "rastel/vertex/buffer.hpp"
+#include "rastel/vertex/index_buffer.hpp"
 #include "rastel/vertex/source.hpp"

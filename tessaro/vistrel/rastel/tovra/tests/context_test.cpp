@@ -147,6 +147,8 @@ TEST(RawLoadDeathTest, MissingEntryPointStopsOnItsFirstCallNotAtLoad) {
   const Case cases[] = {
       {"glLineWidth", [](const Raw& gl) { gl.line_width(2.0f); }},
       {"glDrawArraysInstanced", [](const Raw& gl) { gl.draw_arrays_instanced(GL_TRIANGLES, 0, 6, 2); }},
+      {"glDrawElementsInstanced",
+       [](const Raw& gl) { gl.draw_elements_instanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0, 2); }},
       {"glVertexAttribDivisor", [](const Raw& gl) { gl.vertex_attrib_divisor(1, 1); }},
   };
   for (const Case& c : cases) {

@@ -98,22 +98,37 @@ void DrawCall::delete_vertex_array() {
   vertex_array_.reset();
 }
 
-void DrawCall::finish(DrawMode mode) {
+void DrawCall::finish(DrawMode mode, const vertex::buffer::IndexBuffer* indices) {
   if (!vertex_count_) rastel::detail::internal_error("the vertex data holds no per-vertex buffer");
-  if (*vertex_count_ == 0) {
+  const std::uint64_t vertices_drawn = indices ? indices->size() : *vertex_count_;
+  if (*vertex_count_ == 0 || vertices_drawn == 0) {
     delete_vertex_array();
     return;
   }
   if (mode.has_line_width()) gl_.line_width(mode.line_width);
-  check_vertex_count(mode.kind, *vertex_count_);
-  if (instance_count_) {
-    if (*instance_count_ == 0) {
-      delete_vertex_array();
-      return;
+  check_vertex_count(mode.kind, vertices_drawn);
+  if (indices) {
+    // The driver does not check indices: one past the records would read
+    // beyond the buffer.
+    if (indices->vertices_needed() > *vertex_count_) {
+      rastel::detail::internal_error("an index points past the per-vertex records");
     }
-    gl_.draw_arrays_instanced(mode.gl_mode(), 0, gl_count(*vertex_count_), gl_count(*instance_count_));
+    indices->bind();
+  }
+  if (instance_count_ && *instance_count_ == 0) {
+    delete_vertex_array();
+    return;
+  }
+  const GLenum gl_mode = mode.gl_mode();
+  const GLsizei count = gl_count(vertices_drawn);
+  if (indices && instance_count_) {
+    gl_.draw_elements_instanced(gl_mode, count, GL_UNSIGNED_SHORT, 0, gl_count(*instance_count_));
+  } else if (indices) {
+    gl_.draw_elements(gl_mode, count, GL_UNSIGNED_SHORT, 0);
+  } else if (instance_count_) {
+    gl_.draw_arrays_instanced(gl_mode, 0, count, gl_count(*instance_count_));
   } else {
-    gl_.draw_arrays(mode.gl_mode(), 0, gl_count(*vertex_count_));
+    gl_.draw_arrays(gl_mode, 0, count);
   }
   for (const auto& [name, info] : program_.attributes()) gl_.disable_vertex_attrib_array(info.location);
   delete_vertex_array();

@@ -3,13 +3,15 @@
 // parameters, binds the program, writes the uniforms by name, wires the record
 // fields to the program's attributes by name in a vertex array made for this
 // call, checks the vertex count against the mode and issues one plain or
-// instanced draw. Names the program lacks are skipped without a word; program
-// attributes no record provides stay disabled. Counts come from the data.
+// instanced draw, of the records in order or picked by an index buffer. Names
+// the program lacks are skipped without a word; program attributes no record
+// provides stay disabled. Counts come from the data.
 #include "color/color.hpp"
 #include "rastel/draw/parameters.hpp"
 #include "rastel/framebuffer/framebuffer.hpp"
 #include "rastel/program.hpp"
 #include "rastel/uniform.hpp"
+#include "rastel/vertex/index_buffer.hpp"
 #include "rastel/vertex/source.hpp"
 
 #include <cstddef>
@@ -70,8 +72,9 @@ class DrawCall {
     });
   }
 
-  // Count checks, the draw itself, and teardown.
-  void finish(DrawMode mode);
+  // Count checks, the draw itself, and teardown; with indices, the vertex
+  // array takes the index buffer and the draw picks its records by them.
+  void finish(DrawMode mode, const vertex::buffer::IndexBuffer* indices);
 
  private:
   void count(std::size_t length, std::optional<std::size_t> divisor);
@@ -87,6 +90,21 @@ class DrawCall {
   std::optional<std::uint64_t> instance_count_;
 };
 
+template <vertex::VertexDataSource V, uniform::Uniforms U>
+void draw(framebuffer::Framebuffer& target, const program::Program& program, DrawMode mode, const V& vertices,
+          const vertex::buffer::IndexBuffer* indices, const U& uniforms, const parameters::DrawParameters& parameters) {
+  DrawCall call(program);
+  call.begin(target, parameters);
+  auto uniform_visitor = [&](std::string_view name, const auto& value) { call.uniform(name, value); };
+  uniform::walk_uniforms(uniforms, uniform_visitor);
+  call.create_vertex_array();
+  auto data_visitor = [&](const auto& slice, std::optional<std::size_t> divisor) {
+    call.data(slice, divisor);
+  };
+  vertex::walk_data(vertices, data_visitor);
+  call.finish(mode, indices);
+}
+
 }  // namespace detail
 
 // Draws `vertices` (a buffer, a slice, an instanced pair or a tuple of those)
@@ -96,16 +114,18 @@ class DrawCall {
 template <vertex::VertexDataSource V, uniform::Uniforms U>
 void draw(framebuffer::Framebuffer& target, const program::Program& program, DrawMode mode,
           const V& vertices, const U& uniforms, const parameters::DrawParameters& parameters) {
-  detail::DrawCall call(program);
-  call.begin(target, parameters);
-  auto uniform_visitor = [&](std::string_view name, const auto& value) { call.uniform(name, value); };
-  uniform::walk_uniforms(uniforms, uniform_visitor);
-  call.create_vertex_array();
-  auto data_visitor = [&](const auto& slice, std::optional<std::size_t> divisor) {
-    call.data(slice, divisor);
-  };
-  vertex::walk_data(vertices, data_visitor);
-  call.finish(mode);
+  detail::draw(target, program, mode, vertices, nullptr, uniforms, parameters);
+}
+
+// The same draw of the per-vertex records that `indices` pick, in index
+// order (16-bit indices, counted from each per-vertex slice's start): the
+// mode's count check applies to the number of indices, zero indices draw
+// nothing, and an index past the per-vertex records stops the program.
+template <vertex::VertexDataSource V, uniform::Uniforms U>
+void draw_indexed(framebuffer::Framebuffer& target, const program::Program& program, DrawMode mode,
+                  const V& vertices, const vertex::buffer::IndexBuffer& indices, const U& uniforms,
+                  const parameters::DrawParameters& parameters) {
+  detail::draw(target, program, mode, vertices, &indices, uniforms, parameters);
 }
 
 // Clears the whole target (no viewport applies): the colour when given (colour

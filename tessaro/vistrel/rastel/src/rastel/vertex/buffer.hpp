@@ -21,18 +21,24 @@ enum class Usage : GLenum {
   Dynamic = GL_DYNAMIC_DRAW,
 };
 
-// One GL array buffer.
+// What a buffer holds: vertex records or the indices of an indexed draw.
+enum class Target : GLenum {
+  Array = GL_ARRAY_BUFFER,
+  ElementArray = GL_ELEMENT_ARRAY_BUFFER,
+};
+
+// One GL buffer.
 class RawBuffer {
  public:
   // The driver refusing a buffer object stops the program.
-  RawBuffer(SharedContext context, Usage usage);
+  RawBuffer(SharedContext context, Usage usage, Target target = Target::Array);
   RawBuffer(RawBuffer&& other) noexcept;
   RawBuffer& operator=(RawBuffer&& other) noexcept;
   RawBuffer(const RawBuffer&) = delete;
   RawBuffer& operator=(const RawBuffer&) = delete;
   ~RawBuffer();
 
-  // BindBuffer(GL_ARRAY_BUFFER).
+  // BindBuffer of its target.
   void bind() const;
 
   // Binds, then uploads the records: glBufferSubData of the length when the
@@ -46,6 +52,7 @@ class RawBuffer {
   // Bytes of GL storage currently allocated.
   std::uint64_t size() const { return size_; }
   Usage usage() const { return usage_; }
+  Target target() const { return target_; }
   tovra::implementation::BufferHandle handle() const { return handle_; }
   const SharedContext& context() const { return context_; }
 
@@ -56,6 +63,7 @@ class RawBuffer {
   mutable std::uint64_t size_ = 0;
   tovra::implementation::BufferHandle handle_;
   Usage usage_;
+  Target target_;
 };
 
 template <Vertex T>

@@ -83,6 +83,14 @@ void Context::draw_arrays_instanced(GLenum mode, GLint first, GLsizei count,
                                     GLsizei instances) const {
   TOVRA_GL(glDrawArraysInstanced)(mode, first, count, instances);
 }
+void Context::draw_elements(GLenum mode, GLsizei count, GLenum type, std::size_t offset) const {
+  TOVRA_GL(glDrawElements)(mode, count, type, reinterpret_cast<const void*>(offset));
+}
+void Context::draw_elements_instanced(GLenum mode, GLsizei count, GLenum type, std::size_t offset,
+                                      GLsizei instances) const {
+  TOVRA_GL(glDrawElementsInstanced)(mode, count, type, reinterpret_cast<const void*>(offset),
+                                    instances);
+}
 
 // framebuffers
 

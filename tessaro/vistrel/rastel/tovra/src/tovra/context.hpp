@@ -63,6 +63,10 @@ class Context {
   void clear(GLbitfield mask) const;
   void draw_arrays(GLenum mode, GLint first, GLsizei count) const;
   void draw_arrays_instanced(GLenum mode, GLint first, GLsizei count, GLsizei instances) const;
+  // `offset` is a byte offset into the bound element array buffer.
+  void draw_elements(GLenum mode, GLsizei count, GLenum type, std::size_t offset) const;
+  void draw_elements_instanced(GLenum mode, GLsizei count, GLenum type, std::size_t offset,
+                               GLsizei instances) const;
 
   // framebuffers; an absent handle is GL name 0 (the window's framebuffer, or detach)
   std::optional<FramebufferHandle> create_framebuffer() const;

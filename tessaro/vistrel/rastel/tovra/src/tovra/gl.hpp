@@ -18,6 +18,9 @@
   X(void, glClear, (GLbitfield mask))                                                               \
   X(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count))                                  \
   X(void, glDrawArraysInstanced, (GLenum mode, GLint first, GLsizei count, GLsizei instances))      \
+  X(void, glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* offset))            \
+  X(void, glDrawElementsInstanced,                                                                  \
+    (GLenum mode, GLsizei count, GLenum type, const void* offset, GLsizei instances))               \
   /* framebuffers */                                                                                \
   X(void, glGenFramebuffers, (GLsizei n, GLuint * framebuffers))                                    \
   X(void, glBindFramebuffer, (GLenum target, GLuint framebuffer))                                   \

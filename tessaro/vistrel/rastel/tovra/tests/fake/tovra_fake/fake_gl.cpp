@@ -83,6 +83,12 @@ void glDrawArrays(GLenum m, GLint f, GLsizei c) { gl().record("glDrawArrays", m,
 void glDrawArraysInstanced(GLenum m, GLint f, GLsizei c, GLsizei i) {
   gl().record("glDrawArraysInstanced", m, f, c, i);
 }
+void glDrawElements(GLenum m, GLsizei c, GLenum t, const void* o) {
+  gl().record("glDrawElements", m, c, t, reinterpret_cast<std::uintptr_t>(o));
+}
+void glDrawElementsInstanced(GLenum m, GLsizei c, GLenum t, const void* o, GLsizei i) {
+  gl().record("glDrawElementsInstanced", m, c, t, reinterpret_cast<std::uintptr_t>(o), i);
+}
 void glGenFramebuffers(GLsizei n, GLuint* f) { gen("glGenFramebuffers", n, f); }
 void glBindFramebuffer(GLenum t, GLuint f) { gl().record("glBindFramebuffer", t, f); }
 GLenum glCheckFramebufferStatus(GLenum t) {
