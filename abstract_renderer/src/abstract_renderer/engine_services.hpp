@@ -22,11 +22,12 @@ struct EngineServices {
   // Borrowed from the engine context (or the test's library), which outlives
   // every drawer built with it.
   const vistrel::shader_lib::ShaderLib* shaders = nullptr;
-  std::shared_ptr<vistrel::font::Font> font;
-  std::shared_ptr<draw_2d::Context> draw_2d;
-  std::shared_ptr<Host> host;
+  // Empty where a test or tool builds only the drawers that need none.
+  std::shared_ptr<vistrel::font::Font> font = nullptr;
+  std::shared_ptr<draw_2d::Context> draw_2d = nullptr;
+  std::shared_ptr<Host> host = nullptr;
   // Keeps alive what the others borrow; null when built from parts.
-  std::shared_ptr<vistrel::context::Context> engine;
+  std::shared_ptr<vistrel::context::Context> engine = nullptr;
 
   // All of them from the engine context, with one 2D drawing context.
   static EngineServices of(std::shared_ptr<vistrel::context::Context> context);
