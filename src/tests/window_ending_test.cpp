@@ -7,6 +7,8 @@
 #include "support/processes.hpp"
 #include "support/whole_log.hpp"
 
+#include "prelude_testing/wait_until.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,11 +20,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -37,15 +37,10 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-// Polls `done` until it holds or the deadline (against a hang only) passes.
-bool wait_until(const std::function<bool()>& done, std::chrono::seconds deadline = 90s) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
+using prelude_testing::wait_until;
+
+// Against a hang only: the waits end as soon as what they check holds.
+constexpr std::chrono::seconds deadline = 90s;
 
 class Program {
  public:
@@ -78,9 +73,9 @@ class Program {
   }
   // The exit status (128 + signal when a signal ended it), once it has ended
   // by itself or after `signal`; -1 when it did not end before the deadline.
-  int end(std::optional<int> signal = std::nullopt, std::chrono::seconds deadline = 90s) {
+  int end(std::optional<int> signal = std::nullopt, std::chrono::seconds limit = deadline) {
     if (signal && running()) ::kill(pid_, *signal);
-    if (!wait_until([&] { return !running(); }, deadline)) return -1;
+    if (!wait_until(limit, [&] { return !running(); }, "the program to end")) return -1;
     return WIFEXITED(*raw_) ? WEXITSTATUS(*raw_) : 128 + WTERMSIG(*raw_);
   }
   pid_t pid() const { return pid_; }
@@ -156,7 +151,9 @@ TEST_F(WindowEnding, HangUpClosesLikeTerminateAndKeepsThePreviousResults) {
                 path("results.txt")},
                dir_);
   // Lines reach the file in 8 KiB pieces: the match is being played.
-  ASSERT_TRUE(wait_until([&] { return size_of(dir_ / "game.log") > 0 || !live.running(); })) << live.err();
+  ASSERT_TRUE(wait_until(deadline, [&] { return size_of(dir_ / "game.log") > 0 || !live.running(); },
+                         "the first lines of game.log"))
+      << live.err();
   EXPECT_EQ(live.end(SIGHUP), 0) << live.err();
   EXPECT_EQ(live.err(), "");
   EXPECT_GT(check_whole_log(dir_ / "game.log"), 0u);
@@ -180,7 +177,9 @@ TEST_F(WindowEnding, WindowLostFromOutsideEndsAsAClose) {
     SCOPED_TRACE(c.command);
     const fs::path log = dir_ / (c.command + ".log");
     Program live({"--p1", "empty", "--p2", "helper", "--no-countdown", "--log-file", log.string()}, dir_);
-    ASSERT_TRUE(wait_until([&] { return size_of(log) > 0 || !live.running(); })) << live.err();
+    ASSERT_TRUE(wait_until(deadline, [&] { return size_of(log) > 0 || !live.running(); },
+                           "the first lines of " + log.filename().string()))
+        << live.err();
     const pid_t xdotool = test_support::spawn(
         {"xdotool", "search", "--pid", std::to_string(live.pid()), "--name", "^Rovanta$", c.command},
         test_support::program_environment(), dir_ / "xdotool.out", dir_ / "xdotool.err");
@@ -202,20 +201,28 @@ TEST_F(WindowEnding, ReplayOfAPausedPipeNeverHoldsTheWindow) {
   Program replay({"--replay", fifo.string(), "--p1", "empty"}, dir_);
   int writer = -1;
   // Opening for writing succeeds once the program holds the reading end.
-  ASSERT_TRUE(wait_until([&] {
-    writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    return writer >= 0 || !replay.running();
-  })) << replay.err();
+  ASSERT_TRUE(wait_until(
+      deadline,
+      [&] {
+        writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer >= 0 || !replay.running();
+      },
+      "the replay to open the pipe"))
+      << replay.err();
   ASSERT_GE(writer, 0) << replay.err();
   const std::string log = read_file(headless_log("game.log", 5));
   const std::string part = log.substr(0, log.find('\n') + 20);  // the rules and the start of a view
   ASSERT_EQ(::write(writer, part.data(), part.size()), static_cast<ssize_t>(part.size()));
   // Taken in by the replay (after its window has loaded): the pipe is empty.
-  ASSERT_TRUE(wait_until([&] {
-    int pending = 0;
-    ::ioctl(writer, FIONREAD, &pending);
-    return pending == 0 || !replay.running();
-  })) << replay.err();
+  int pending = 0;
+  ASSERT_TRUE(wait_until(
+      deadline,
+      [&] {
+        ::ioctl(writer, FIONREAD, &pending);
+        return pending == 0 || !replay.running();
+      },
+      "the replay to empty the pipe", [&] { return std::to_string(pending) + " bytes still in the pipe"; }))
+      << replay.err();
   const auto sent = std::chrono::steady_clock::now();
   EXPECT_EQ(replay.end(SIGTERM, 30s), 0) << replay.err();
   EXPECT_LT(std::chrono::steady_clock::now() - sent, 10s) << "a bound against a hang, not a measure";
@@ -252,11 +259,15 @@ TEST_F(WindowEnding, ReplaySkipsEmptyLinesAndPlaysARateOfZero) {
   log.replace(log.find(rate), rate.size(), "\"TICKS_PER_SECOND\":0");
   std::ofstream(dir_ / "crafted.log", std::ios::binary) << log << "\n\n";
   Program replay({"--replay", path("crafted.log"), "--p1", "empty"}, dir_);
-  ASSERT_TRUE(wait_until([&] {
-    return replay.out().find("The rules give 0 ticks per second: played at 60 ticks per second") !=
-               std::string::npos ||
-           !replay.running();
-  })) << replay.out();
+  ASSERT_TRUE(wait_until(
+      deadline,
+      [&] {
+        return replay.out().find("The rules give 0 ticks per second: played at 60 ticks per second") !=
+                   std::string::npos ||
+               !replay.running();
+      },
+      "the note on the rate of 0", [&] { return replay.out(); }))
+      << replay.err();
   // The empty lines come last: once the log is read, the replay goes on.
   ASSERT_TRUE(replay.running()) << replay.err();
   EXPECT_EQ(replay.end(SIGTERM), 0) << replay.err();
