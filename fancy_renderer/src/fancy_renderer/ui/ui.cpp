@@ -61,8 +61,7 @@ Fonts embedded_fonts(const Gpu& gpu) {
 
 UI::UI(const Gpu& gpu, Assets assets, Fonts fonts, std::function<std::string()> locale)
     : locale_(std::move(locale)),
-      quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl,
-                                                     {{{0.0f, 0.0f}}, {{1.0f, 0.0f}}, {{1.0f, 1.0f}}, {{0.0f, 1.0f}}})),
+      quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, rovanta_abstract_renderer::unit_quad::unit_square<"a_pos">())),
       fonts_(std::move(fonts)),
       program_(rovanta_abstract_renderer::compile_or_stop(gpu.shaders, overlay_shader_source, "score board")),
       assets_(std::move(assets)) {}
