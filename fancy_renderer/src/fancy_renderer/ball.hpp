@@ -1,25 +1,14 @@
 #pragma once
 // The ball: a unit model with sphere normals, turned by the simulation's
 // rotation quaternion, drawn into the picture and into the shadow map.
+#include "fancy_renderer/model_assets.hpp"
 #include "fancy_renderer/placed_model.hpp"
 
 #include "geom/quat.hpp"
-#include "vistrel/asset/record.hpp"
-
-#include <memory>
-#include <string>
 
 namespace rovanta_fancy_renderer::ball {
 
-// "/model.obj" and "/texture.png" of the ball's folder.
-struct Assets {
-  std::string model;
-  rastel::Texture2d texture;
-};
-inline auto asset_record(vistrel::asset::Tag<Assets>) {
-  using vistrel::asset::file;
-  return vistrel::asset::record<Assets>(file("/model.obj", &Assets::model), file("/texture.png", &Assets::texture));
-}
+using Assets = ModelAssets;
 
 class Ball {
  public:

@@ -2,7 +2,7 @@
 // Nitro flames as plain data: the particle records, how they are born, age and
 // die, and when and where the robots using nitro emit them. The renderer runs
 // `run_frame` once per drawn view; `Particles` only uploads and draws the list.
-#include "fancy_renderer/quad_corner.hpp"
+#include "abstract_renderer/unit_quad.hpp"
 #include "fancy_renderer/robot/pose.hpp"
 
 #include "geom/vec2.hpp"
@@ -17,7 +17,7 @@
 
 namespace rovanta_fancy_renderer::particles {
 
-using Vertex = quad_corner::Vertex;
+using Vertex = rovanta_abstract_renderer::unit_quad::Vertex<"a_offset">;
 
 // One particle. The program has no "i_velocity": it stays CPU-side data.
 struct Instance {

@@ -55,7 +55,8 @@ std::optional<ShieldPlacement> shield_placement(const rovanta_model::render_view
 
 GoalShield::GoalShield(const EngineServices& gpu, const rovanta_model::client_view::Arena& arena, vistrel::font::Font& font,
                        std::string_view text)
-    : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, {{{-1, -1}}, {{1, -1}}, {{1, 1}}, {{-1, 1}}})),
+    : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl,
+                                                     rovanta_abstract_renderer::unit_quad::centred_square<"a_offset">())),
       program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, shield_shader_source, "goal shield")),
       banner_(rastel::Texture2d::new_with(gpu.gl, {banner_width, banner_height},
                                           [](geom::Vec2<std::uint64_t> p) {

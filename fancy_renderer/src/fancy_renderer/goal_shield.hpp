@@ -4,13 +4,14 @@
 // "GOAL!" ("ГОЛ!" in Russian) on a soft white ellipse.
 #include "fancy_renderer/gpu.hpp"
 
+#include "abstract_renderer/unit_quad.hpp"
+
 #include "color/color.hpp"
 #include "model/client_view.hpp"
 #include "model/render_view.hpp"
 #include "rastel/framebuffer/framebuffer.hpp"
 #include "rastel/program.hpp"
 #include "rastel/texture/texture2d.hpp"
-#include "rastel/vertex/attribute.hpp"
 #include "rastel/vertex/buffer.hpp"
 #include "vistrel/font/font.hpp"
 
@@ -21,12 +22,7 @@
 
 namespace rovanta_fancy_renderer::goal_shield {
 
-struct Vertex {
-  geom::Vec2<float> a_offset;
-};
-inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
-  return rastel::vertex::record<Vertex>(rastel::vertex::field("a_offset", &Vertex::a_offset));
-}
+using Vertex = rovanta_abstract_renderer::unit_quad::Vertex<"a_offset">;
 
 inline constexpr std::uint64_t banner_width = 256;
 inline constexpr std::uint64_t banner_height = 128;

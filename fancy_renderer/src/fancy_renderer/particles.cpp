@@ -1,11 +1,5 @@
 #include "fancy_renderer/particles.hpp"
 
-#include "abstract_renderer/compile_or_stop.hpp"
-
-#include "fancy_renderer/shadow/shadow_material.hpp"
-
-#include "rastel/draw/draw.hpp"
-
 namespace rovanta_fancy_renderer::particles {
 
 // Size and colour follow the life: a small bright square at birth grows and
@@ -46,28 +40,24 @@ void main() {
 #endif
 )glsl";
 
-Particles::Particles(const EngineServices& gpu)
-    : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
-      instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
-      program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, particle_shader_source, "flame")) {}
+Particles::Particles(const EngineServices& gpu) : sprites_(gpu, particle_shader_source, "flame") {}
 
 void Particles::spawn(geom::Vec3<float> position, geom::Vec3<float> velocity, std::uint64_t player_index) {
-  particles::spawn(instances_.data_mut(), position, velocity, player_index);
+  particles::spawn(sprites_.instances_mut(), position, velocity, player_index);
 }
 
 void Particles::update(double dt) {
   // Paused views and empty lists leave the buffer as uploaded.
-  if (instances_.data().empty() || dt == 0.0) return;
-  particles::update(instances_.data_mut(), dt);
+  if (sprites_.instances().empty() || dt == 0.0) return;
+  particles::update(sprites_.instances_mut(), dt);
 }
 
 void Particles::clear() {
-  if (!instances_.data().empty()) instances_.data_mut().clear();
+  if (!sprites_.instances().empty()) sprites_.instances_mut().clear();
 }
 
 void Particles::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera) {
-  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::triangle_fan(),
-                     rastel::vertex::instanced(quad_, instances_), camera, effect_parameters());
+  sprites_.draw(framebuffer, camera);
 }
 
 }  // namespace rovanta_fancy_renderer::particles

@@ -3,13 +3,11 @@
 // particles in one instanced draw of a camera-facing square.
 #include "fancy_renderer/flames.hpp"
 #include "fancy_renderer/gpu.hpp"
+#include "fancy_renderer/instanced_quads.hpp"
 
 #include "rastel/framebuffer/framebuffer.hpp"
-#include "rastel/program.hpp"
-#include "rastel/vertex/buffer.hpp"
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -26,12 +24,10 @@ class Particles {
   void clear();
   void draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera);
 
-  const std::vector<Instance>& instances() const { return instances_.data(); }
+  const std::vector<Instance>& instances() const { return sprites_.instances(); }
 
  private:
-  rastel::VertexBuffer<Vertex> quad_;
-  rastel::VertexBuffer<Instance> instances_;
-  rastel::Program program_;
+  InstancedQuads<Instance> sprites_;
 };
 
 }  // namespace rovanta_fancy_renderer::particles

@@ -9,7 +9,8 @@
 namespace rovanta_fancy_renderer::quad_marker {
 
 QuadMarker::QuadMarker(const EngineServices& gpu, std::string_view shader_source)
-    : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
+    : quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl,
+                                                     rovanta_abstract_renderer::unit_quad::centred_square<"a_offset">())),
       program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, shader_source, "marker")) {}
 
 void QuadMarker::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float size,

@@ -3,7 +3,8 @@
 // effect program of its own: the glows over nitro packs and the rings under
 // bodies differ only in their shader.
 #include "fancy_renderer/gpu.hpp"
-#include "fancy_renderer/quad_corner.hpp"
+
+#include "abstract_renderer/unit_quad.hpp"
 
 #include "color/color.hpp"
 #include "geom/vec2.hpp"
@@ -16,7 +17,7 @@
 
 namespace rovanta_fancy_renderer::quad_marker {
 
-using Vertex = quad_corner::Vertex;
+using Vertex = rovanta_abstract_renderer::unit_quad::Vertex<"a_offset">;
 
 class QuadMarker {
  public:

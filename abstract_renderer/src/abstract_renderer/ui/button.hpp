@@ -1,8 +1,9 @@
 #pragma once
 // A square image that reacts to the mouse; with an alternate image shown while
 // a shared flag is set (play while paused).
+#include "abstract_renderer/ui/click.hpp"
 #include "abstract_renderer/ui/widget.hpp"
-#include "rastel/vertex/buffer.hpp"
+#include "abstract_renderer/unit_quad.hpp"
 
 #include <optional>
 #include <string_view>
@@ -11,12 +12,7 @@
 namespace rovanta_abstract_renderer::ui {
 
 namespace button {
-struct Vertex {
-  geom::Vec2<float> a_pos;
-};
-inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
-  return rastel::vertex::record<Vertex>(rastel::vertex::field("a_pos", &Vertex::a_pos));
-}
+using Vertex = unit_quad::Vertex<"a_pos">;
 extern const std::string_view program_source;
 }  // namespace button
 
@@ -30,16 +26,9 @@ class Button final : public Widget {
   void update_position(Rect p) override { position_ = inset(p, control_inset); }
   void draw(Painter& painter) override { painter.image(shown_image(), position_, hovered_ ? highlight : plain); }
   bool handle_event(const Event& event) override {
-    namespace ev = vistrel::window::events;
-    if (const auto* move = std::get_if<ev::MouseMove>(&event)) {
-      hovered_ = inside(position_, move->position);
-    } else if (const auto* down = std::get_if<ev::MouseDown>(&event)) {
-      if (inside(position_, down->position)) {
-        on_click_();
-        return true;
-      }
-    }
-    return false;
+    if (!clicked(event, position_, hovered_)) return false;
+    on_click_();
+    return true;
   }
 
   Image shown_image() const { return alternate_ && *alternate_->first ? alternate_->second : image_; }

@@ -9,11 +9,6 @@ namespace rovanta_abstract_renderer::ui {
 
 namespace {
 
-template <typename V>
-std::vector<V> unit_square() {
-  return {V{{0.0f, 0.0f}}, V{{1.0f, 0.0f}}, V{{1.0f, 1.0f}}, V{{0.0f, 1.0f}}};
-}
-
 rastel::draw::DrawParameters blended() {
   rastel::draw::DrawParameters parameters;
   parameters.blend_mode = rastel::draw::BlendMode::Alpha;
@@ -26,9 +21,9 @@ GlPainter::GlPainter(const rastel::SharedContext& gl, const vistrel::shader_lib:
                      std::shared_ptr<draw_2d::Context> draw_2d, Assets assets)
     : draw_2d_(std::move(draw_2d)),
       timeline_program_(compile_or_stop(shaders, timeline::program_source, "timeline")),
-      timeline_square_(rastel::VertexBuffer<timeline::Vertex>::new_static(gl, unit_square<timeline::Vertex>())),
+      timeline_square_(rastel::VertexBuffer<timeline::Vertex>::new_static(gl, unit_quad::unit_square<"a_pos">())),
       button_program_(compile_or_stop(shaders, button::program_source, "button")),
-      button_square_(rastel::VertexBuffer<button::Vertex>::new_static(gl, unit_square<button::Vertex>())),
+      button_square_(rastel::VertexBuffer<button::Vertex>::new_static(gl, unit_quad::unit_square<"a_pos">())),
       assets_(std::move(assets)) {}
 
 void GlPainter::shape(std::span<const draw_2d::Vertex> vertices, color::Color<float> color,

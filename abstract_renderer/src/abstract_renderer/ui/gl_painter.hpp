@@ -8,6 +8,7 @@
 #include "abstract_renderer/ui/painter.hpp"
 #include "abstract_renderer/ui/timeline.hpp"
 #include "rastel/program.hpp"
+#include "rastel/vertex/buffer.hpp"
 #include "vistrel/font/font.hpp"
 #include "vistrel/shader_lib/shader_lib.hpp"
 

@@ -1,5 +1,7 @@
 #include "abstract_renderer/ui/scrollbar.hpp"
 
+#include "abstract_renderer/ui/track.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,22 +10,23 @@ namespace rovanta_abstract_renderer::ui {
 
 namespace ev = vistrel::window::events;
 
+namespace {
+
+draw_2d::Vertex at(float x, float y) { return draw_2d::Vertex::from(geom::Vec2<float>{x, y}); }
+
+}  // namespace
+
+// Two fans through the 2D context, each from its bottom-left corner.
 void Scrollbar::draw(Painter& painter) {
   const float left = position_.bottom_left.x, right = position_.top_right.x;
-  const float bottom = position_.bottom_left.y, top = position_.top_right.y;
-  const float mid = (bottom + top) * 0.5f;
-  const float h = (top - bottom) / 10.0f;
   const Color color = hovered_ ? highlight : plain;
-  const std::array<draw_2d::Vertex, 4> track{draw_2d::Vertex::from(geom::Vec2<float>{left, mid - h}),
-                                             draw_2d::Vertex::from(geom::Vec2<float>{left, mid + h}),
-                                             draw_2d::Vertex::from(geom::Vec2<float>{right, mid + h}),
-                                             draw_2d::Vertex::from(geom::Vec2<float>{right, mid - h})};
+  const Rect t = track_rect(position_);
+  const std::array track{at(t.bottom_left.x, t.bottom_left.y), at(t.bottom_left.x, t.top_right.y),
+                         at(t.top_right.x, t.top_right.y), at(t.top_right.x, t.bottom_left.y)};
   painter.shape(track, color, rastel::draw::DrawMode::triangle_fan());
-  const float cx = (right - left - 10.0f) * static_cast<float>(value_) + left + 5.0f;
-  const std::array<draw_2d::Vertex, 4> handle{draw_2d::Vertex::from(geom::Vec2<float>{cx - 5.0f, bottom}),
-                                              draw_2d::Vertex::from(geom::Vec2<float>{cx + 5.0f, bottom}),
-                                              draw_2d::Vertex::from(geom::Vec2<float>{cx + 5.0f, top}),
-                                              draw_2d::Vertex::from(geom::Vec2<float>{cx - 5.0f, top})};
+  const Rect h = handle_rect(position_, (right - left - 10.0f) * static_cast<float>(value_) + left + 5.0f);
+  const std::array handle{at(h.bottom_left.x, h.bottom_left.y), at(h.top_right.x, h.bottom_left.y),
+                          at(h.top_right.x, h.top_right.y), at(h.bottom_left.x, h.top_right.y)};
   painter.shape(handle, color, rastel::draw::DrawMode::triangle_fan());
 }
 
@@ -38,24 +41,9 @@ void Scrollbar::set_from(float x) {
 }
 
 bool Scrollbar::handle_event(const Event& event) {
-  if (const auto* down = std::get_if<ev::MouseDown>(&event)) {
-    if (!inside(position_, down->position)) return false;
-    dragging_ = true;
-    set_from(static_cast<float>(down->position.x));
-    return true;
-  }
-  if (const auto* move = std::get_if<ev::MouseMove>(&event)) {
-    hovered_ = inside(position_, move->position);
-    if (!dragging_) return false;
-    set_from(static_cast<float>(move->position.x));
-    return true;
-  }
-  if (std::holds_alternative<ev::MouseUp>(event)) {
-    if (!dragging_) return false;
-    dragging_ = false;
-    return true;
-  }
-  return false;
+  const DragInput input = drag_input(event, position_, dragging_, hovered_);
+  if (input.x) set_from(static_cast<float>(*input.x));
+  return input.used;
 }
 
 }  // namespace rovanta_abstract_renderer::ui

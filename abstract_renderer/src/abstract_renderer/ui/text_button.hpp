@@ -1,5 +1,6 @@
 #pragma once
 // Text that reacts to the mouse; its text is shared with its owner.
+#include "abstract_renderer/ui/click.hpp"
 #include "abstract_renderer/ui/label.hpp"
 
 #include <memory>
@@ -14,19 +15,10 @@ class TextButton final : public Widget {
 
   void update_position(Rect p) override { position_ = p; }
   void draw(Painter& painter) override { draw_text(painter, *text_, position_, align_, hovered_ ? highlight : plain); }
-  // A press counts where it happens: the hover flag of an earlier move may be
-  // stale (the layout moves with the window, and a press can come without a move).
   bool handle_event(const Event& event) override {
-    namespace ev = vistrel::window::events;
-    if (const auto* move = std::get_if<ev::MouseMove>(&event)) {
-      hovered_ = inside(position_, move->position);
-    } else if (const auto* down = std::get_if<ev::MouseDown>(&event)) {
-      if (inside(position_, down->position)) {
-        on_click_();
-        return true;
-      }
-    }
-    return false;
+    if (!clicked(event, position_, hovered_)) return false;
+    on_click_();
+    return true;
   }
 
   const Rect& position() const { return position_; }

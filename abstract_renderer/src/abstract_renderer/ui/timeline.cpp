@@ -1,6 +1,9 @@
 #include "abstract_renderer/ui/timeline.hpp"
 
+#include "abstract_renderer/ui/track.hpp"
+
 #include <algorithm>
+#include <variant>
 
 namespace rovanta_abstract_renderer::ui {
 
@@ -25,16 +28,11 @@ const std::string_view timeline::program_source =
     "}\n"
     "#endif\n";
 
-Rect Timeline::track() const {
-  const float mid = (position_.bottom_left.y + position_.top_right.y) * 0.5f;
-  const float h = (position_.top_right.y - position_.bottom_left.y) / 10.0f;
-  return {{position_.bottom_left.x, mid - h}, {position_.top_right.x, mid + h}};
-}
+Rect Timeline::track() const { return track_rect(position_); }
 
 Rect Timeline::handle() const {
   const float left = position_.bottom_left.x, right = position_.top_right.x;
-  const float cx = (right - left - 10.0f) * static_cast<float>(time_) + (left + 5.0f);
-  return {{cx - 5.0f, position_.bottom_left.y}, {cx + 5.0f, position_.top_right.y}};
+  return handle_rect(position_, (right - left - 10.0f) * static_cast<float>(time_) + (left + 5.0f));
 }
 
 void Timeline::draw(Painter& painter) {
@@ -51,27 +49,10 @@ double Timeline::fraction(double x) const {
 }
 
 bool Timeline::handle_event(const Event& event) {
-  if (const auto* down = std::get_if<ev::MouseDown>(&event)) {
-    if (!inside(position_, down->position)) return false;
-    dragging_ = true;
-    change_ = fraction(down->position.x);
-    return true;
-  }
-  if (const auto* move = std::get_if<ev::MouseMove>(&event)) {
-    hovered_ = inside(position_, move->position);
-    if (dragging_) {
-      change_ = fraction(move->position.x);
-      return true;
-    }
-    // Moving over the timeline never reaches the camera.
-    return hovered_;
-  }
-  if (std::holds_alternative<ev::MouseUp>(event)) {
-    if (!dragging_) return false;
-    dragging_ = false;
-    return true;
-  }
-  return false;
+  const DragInput input = drag_input(event, position_, dragging_, hovered_);
+  if (input.x) change_ = fraction(*input.x);
+  // Moving over the timeline never reaches the camera.
+  return input.used || (std::holds_alternative<ev::MouseMove>(event) && hovered_);
 }
 
 }  // namespace rovanta_abstract_renderer::ui

@@ -2,7 +2,7 @@
 // The playback position as a fraction of the stored match: a track with a
 // 10-pixel handle; pressing or dragging asks for a new fraction.
 #include "abstract_renderer/ui/widget.hpp"
-#include "rastel/vertex/buffer.hpp"
+#include "abstract_renderer/unit_quad.hpp"
 
 #include <optional>
 #include <string_view>
@@ -11,12 +11,7 @@ namespace rovanta_abstract_renderer::ui {
 
 namespace timeline {
 // The unit square the timeline's program stretches over a rectangle.
-struct Vertex {
-  geom::Vec2<float> a_pos;
-};
-inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
-  return rastel::vertex::record<Vertex>(rastel::vertex::field("a_pos", &Vertex::a_pos));
-}
+using Vertex = unit_quad::Vertex<"a_pos">;
 extern const std::string_view program_source;
 }  // namespace timeline
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hit bursts as plain data: every collision marker becomes 30 small squares
 // that spread from the contact point as the marker ages.
-#include "fancy_renderer/quad_corner.hpp"
+#include "abstract_renderer/unit_quad.hpp"
 
 #include "color/color.hpp"
 #include "geom/vec2.hpp"
@@ -16,7 +16,7 @@
 
 namespace rovanta_fancy_renderer::hits {
 
-using Vertex = quad_corner::Vertex;
+using Vertex = rovanta_abstract_renderer::unit_quad::Vertex<"a_offset">;
 
 struct Instance {
   geom::Vec3<float> i_pos;

@@ -1,11 +1,5 @@
 #include "fancy_renderer/hits/hits.hpp"
 
-#include "abstract_renderer/compile_or_stop.hpp"
-
-#include "fancy_renderer/shadow/shadow_material.hpp"
-
-#include "rastel/draw/draw.hpp"
-
 namespace rovanta_fancy_renderer::hits {
 
 // Squares grow from 0 to 0.1 half-width and fade out over the marker's last 0.2 s.
@@ -30,20 +24,13 @@ void main() {
 #endif
 )glsl";
 
-Hits::Hits(const EngineServices& gpu)
-    : pattern_(random_pattern()),
-      quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl, quad_corner::corners())),
-      instances_(rastel::VertexBuffer<Instance>::new_dynamic(gpu.gl, {})),
-      program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, burst_shader_source, "burst")) {}
+Hits::Hits(const EngineServices& gpu) : pattern_(random_pattern()), squares_(gpu, burst_shader_source, "burst") {}
 
 void Hits::update(std::span<const rovanta_model::render_view::Hit> hits) {
-  if (hits.empty() && instances_.data().empty()) return;
-  burst_instances(pattern_, hits, instances_.data_mut());
+  if (hits.empty() && squares_.instances().empty()) return;
+  burst_instances(pattern_, hits, squares_.instances_mut());
 }
 
-void Hits::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera) {
-  rastel::draw::draw(framebuffer, program_, rastel::draw::DrawMode::triangle_fan(),
-                     rastel::vertex::instanced(quad_, instances_), camera, effect_parameters());
-}
+void Hits::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera) { squares_.draw(framebuffer, camera); }
 
 }  // namespace rovanta_fancy_renderer::hits

@@ -3,12 +3,10 @@
 // one instanced draw, rebuilt from the markers every frame.
 #include "fancy_renderer/gpu.hpp"
 #include "fancy_renderer/hits/bursts.hpp"
+#include "fancy_renderer/instanced_quads.hpp"
 
 #include "rastel/framebuffer/framebuffer.hpp"
-#include "rastel/program.hpp"
-#include "rastel/vertex/buffer.hpp"
 
-#include <memory>
 #include <span>
 #include <string_view>
 
@@ -24,13 +22,11 @@ class Hits {
   void draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera);
 
   const Pattern& pattern() const { return pattern_; }
-  const std::vector<Instance>& instances() const { return instances_.data(); }
+  const std::vector<Instance>& instances() const { return squares_.instances(); }
 
  private:
   Pattern pattern_;
-  rastel::VertexBuffer<Vertex> quad_;
-  rastel::VertexBuffer<Instance> instances_;
-  rastel::Program program_;
+  InstancedQuads<Instance> squares_;
 };
 
 }  // namespace rovanta_fancy_renderer::hits

@@ -5,11 +5,11 @@
 #include "fancy_renderer/gpu.hpp"
 
 #include "abstract_renderer/ui/texts.hpp"
+#include "abstract_renderer/unit_quad.hpp"
 
 #include "rastel/framebuffer/framebuffer.hpp"
 #include "rastel/program.hpp"
 #include "rastel/texture/texture2d.hpp"
-#include "rastel/vertex/attribute.hpp"
 #include "rastel/vertex/buffer.hpp"
 #include "vistrel/app.hpp"
 #include "vistrel/asset/record.hpp"
@@ -39,12 +39,7 @@ inline auto asset_record(vistrel::asset::Tag<Assets>) {
                                         file("/assets/loading_screen/background.png", &Assets::background));
 }
 
-struct Vertex {
-  geom::Vec2<float> a_pos;
-};
-inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
-  return rastel::vertex::record<Vertex>(rastel::vertex::field("a_pos", &Vertex::a_pos));
-}
+using Vertex = rovanta_abstract_renderer::unit_quad::Vertex<"a_pos">;
 
 extern const std::string_view image_shader_source;
 extern const std::string_view bar_shader_source;

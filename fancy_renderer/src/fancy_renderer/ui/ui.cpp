@@ -62,7 +62,7 @@ Fonts embedded_fonts(const EngineServices& gpu) {
 UI::UI(const EngineServices& gpu, Assets assets, Fonts fonts, const rovanta_abstract_renderer::ui::texts::Texts& texts)
     : texts_(&texts),
       quad_(rastel::VertexBuffer<Vertex>::new_static(gpu.gl,
-                                                     {{{0.0f, 0.0f}}, {{1.0f, 0.0f}}, {{1.0f, 1.0f}}, {{0.0f, 1.0f}}})),
+                                                     rovanta_abstract_renderer::unit_quad::unit_square<"a_pos">())),
       fonts_(std::move(fonts)),
       program_(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, overlay_shader_source, "score board")),
       assets_(std::move(assets)) {}

@@ -5,6 +5,8 @@
 #include "fancy_renderer/gpu.hpp"
 #include "fancy_renderer/ui/plan.hpp"
 
+#include "abstract_renderer/unit_quad.hpp"
+
 #include "geom/vec2.hpp"
 #include "model/client_view.hpp"
 #include "rastel/framebuffer/framebuffer.hpp"
@@ -48,13 +50,7 @@ inline auto asset_record(vistrel::asset::Tag<Assets>) {
       file("/two.png", &Assets::digit_two), file("/three.png", &Assets::digit_three));
 }
 
-struct Vertex {
-  geom::Vec2<float> a_pos;
-};
-inline auto vertex_record(rastel::vertex::Tag<Vertex>) {
-  using rastel::vertex::field;
-  return rastel::vertex::record<Vertex>(field("a_pos", &Vertex::a_pos));
-}
+using Vertex = rovanta_abstract_renderer::unit_quad::Vertex<"a_pos">;
 
 // The four faces, by role.
 struct Fonts {
