@@ -1,8 +1,8 @@
 // The 3D view's frame at 1280 x 720 on Mesa (llvmpipe), whole and by pass:
 // both shadow maps at their full 4096 x 4096, sky, scenery, arena (both
 // passes), bodies, effects and the score board. Each measurement ends with
-// glFinish, so it is the GPU work, not only its submission. The frame and the
-// arena run with their savings (argument 1) and without (0), the code as it
+// glFinish, so it is the GPU work, not only its submission. The frame, the
+// arena and the scenery run with their savings (argument 1) and without (0), the code as it
 // was before them: run both alternately to compare, e.g.
 //   LIBGL_ALWAYS_SOFTWARE=1 fancy_renderer_bench --benchmark_repetitions=5 \
 //       --benchmark_enable_random_interleaving=true
@@ -203,7 +203,9 @@ void BM_Sky(benchmark::State& state) {
   run(state, [](Bench& b) { b.sky->draw(b.target, rovanta_fancy_renderer::camera_uniforms(b.camera)); });
 }
 
+// Argument 1: the programs for the unwarped static map; 0: the general ones.
 void BM_Environment(benchmark::State& state) {
+  bench().environment->set_specialised(state.range(0) != 0);
   run(state, [](Bench& b) {
     b.clear();
     b.environment->draw(b.target, rovanta_fancy_renderer::camera_uniforms(b.camera), *b.static_map);
@@ -243,7 +245,7 @@ BENCHMARK(BM_DynamicShadowClear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DynamicShadowPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticShadowPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sky)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Environment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Environment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArenaBothPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Robots)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles)->Unit(benchmark::kMillisecond);

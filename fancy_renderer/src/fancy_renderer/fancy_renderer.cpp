@@ -63,7 +63,10 @@ FancyRenderer::FancyRenderer(const Gpu& gpu, const rovanta_model::client_view::R
 
 void FancyRenderer::update(double delta_time) { score_board_.update(delta_time); }
 
-void FancyRenderer::set_frame_savings(bool on) { arena_.set_specialised(on); }
+void FancyRenderer::set_frame_savings(bool on) {
+  arena_.set_specialised(on);
+  environment_.set_specialised(on);
+}
 
 std::string FancyRenderer::name() const { return renderer_name(locale_()); }
 
