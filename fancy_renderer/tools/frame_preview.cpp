@@ -143,13 +143,12 @@ int main(int argc, char** argv) {
     };
     // A few frames, so the flames have been emitted.
     for (std::uint64_t tick = 300; tick <= 306; ++tick) draw(tick);
-    // Paused there: the same frame without the frame's savings, then with them.
+    save(target, out + "/frame_" + shot.name + ".png");
+    // Paused there: the same frame without the frame's savings.
     renderer->set_frame_savings(false);
     draw(306);
     save(target, out + "/frame_" + shot.name + "_without_savings.png");
     renderer->set_frame_savings(true);
-    draw(306);
-    save(target, out + "/frame_" + shot.name + ".png");
   }
   return 0;
 }
