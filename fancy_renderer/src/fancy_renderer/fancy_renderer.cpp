@@ -63,9 +63,7 @@ FancyRenderer::FancyRenderer(const Gpu& gpu, const rovanta_model::client_view::R
   for (std::size_t team = 0; team < robots_.size(); ++team) {
     Box3 all = box_of(robots_[team].part_vertices(robot::Part::Body));
     for (std::size_t part = 0; part < robot::part_count; ++part) {
-      const Box3 b = box_of(robots_[team].part_vertices(robot::Part(part)));
-      all = {{std::min(all.min.x, b.min.x), std::min(all.min.y, b.min.y), std::min(all.min.z, b.min.z)},
-             {std::max(all.max.x, b.max.x), std::max(all.max.y, b.max.y), std::max(all.max.z, b.max.z)}};
+      all = united(all, box_of(robots_[team].part_vertices(robot::Part(part))));
     }
     robot_box_[team] = all;
   }

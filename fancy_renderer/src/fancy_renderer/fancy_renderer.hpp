@@ -63,11 +63,12 @@ class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
   std::shared_ptr<vistrel::font::Font> default_font() const override { return font_; }
 
   const arena::Arena& arena() const { return arena_; }
-
-  // On (the default): the cheaper ways to the same frame. Off: the frame drawn
-  // as before them, to measure against.
-  void set_frame_savings(bool on);
   const particles::Particles& particles() const { return particles_; }
+
+  // On (the default): the cheaper ways to the same frame (specialised arena
+  // and scenery programs, the dynamic shadow map cleared only where casters
+  // wrote). Off: the frame drawn as before them, to measure against.
+  void set_frame_savings(bool on);
 
  private:
   // The passes of a frame, in drawing order.

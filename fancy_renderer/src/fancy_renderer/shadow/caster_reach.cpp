@@ -62,6 +62,11 @@ Box3 box_of(std::span<const vistrel::obj::Vertex> vertices) {
   return b;
 }
 
+Box3 united(const Box3& a, const Box3& b) {
+  return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
+          {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+}
+
 Box3 placed_box(const Box3& local, const geom::Mat4<float>& m, float scale, geom::Vec3<float> offset) {
   const double s = scale;
   const geom::Vec3<double> low{local.min.x * s, local.min.y * s, local.min.z * s};

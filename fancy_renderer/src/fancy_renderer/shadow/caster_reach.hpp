@@ -27,6 +27,8 @@ using TexelRect = geom::Rect<std::uint64_t>;
 
 // The smallest box around the positions (a degenerate box at 0 for none).
 Box3 box_of(std::span<const vistrel::obj::Vertex> vertices);
+// The smallest box holding both.
+Box3 united(const Box3& a, const Box3& b);
 
 // A box around every (m * (v * scale, 1)).xyz + offset for v in `local`, as
 // the shaders place a mesh (the matrix's fourth row is not used).
