@@ -1,8 +1,13 @@
 // The 3D view's frame at 1280 x 720 on Mesa (llvmpipe), whole and by pass:
 // both shadow maps at their full 4096 x 4096, sky, scenery, arena (both
 // passes), bodies, effects and the score board. Each measurement ends with
-// glFinish, so it is the GPU work, not only its submission.
-//   LIBGL_ALWAYS_SOFTWARE=1 fancy_renderer_bench
+// glFinish, so it is the GPU work, not only its submission. The frame, the
+// arena and the scenery run with their savings (argument 1) and without (0),
+// the code as it was before them: run both alternately to compare, e.g.
+//   LIBGL_ALWAYS_SOFTWARE=1 fancy_renderer_bench --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true
+// LP_NUM_THREADS=0 draws on the calling thread: its CPU time is then all the
+// rasteriser's work, which a loaded machine disturbs less than the wall time.
 #include "fancy_renderer/fancy_renderer.hpp"
 #include "fancy_renderer/shadow/shader_include.hpp"
 
@@ -161,8 +166,10 @@ void run(benchmark::State& state, F&& pass) {
   }
 }
 
+// Argument 1: the frame as drawn now; 0: as before its savings.
 void BM_WholeFrame(benchmark::State& state) {
   std::uint64_t tick = 300;
+  bench().renderer->set_frame_savings(state.range(0) != 0);
   run(state, [&](Bench& b) {
     b.clear();
     b.renderer->draw(b.target, {view_at(tick++), {}, rovanta_abstract_renderer::camera_mode::Auto{}, {"a", "b"}, b.camera,
@@ -197,14 +204,18 @@ void BM_Sky(benchmark::State& state) {
   run(state, [](Bench& b) { b.sky->draw(b.target, rovanta_fancy_renderer::camera_uniforms(b.camera)); });
 }
 
+// Argument 1: the programs for the unwarped static map; 0: the general ones.
 void BM_Environment(benchmark::State& state) {
+  bench().environment->set_specialised(state.range(0) != 0);
   run(state, [](Bench& b) {
     b.clear();
     b.environment->draw(b.target, rovanta_fancy_renderer::camera_uniforms(b.camera), *b.static_map);
   });
 }
 
+// Argument 1: each part with its specialised program; 0: the general one.
 void BM_ArenaBothPasses(benchmark::State& state) {
+  bench().arena->set_specialised(state.range(0) != 0);
   run(state, [](Bench& b) {
     b.clear();
     const auto u = rovanta_fancy_renderer::camera_uniforms(b.camera);
@@ -230,13 +241,13 @@ void BM_ScoreBoard(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WholeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DynamicShadowClear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DynamicShadowPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticShadowPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sky)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Environment)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArenaBothPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Environment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArenaBothPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Robots)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScoreBoard)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Renders whole frames of the 3D view off-screen at 1280 x 720 into PNG files,
 // from the real asset files, for looking at them: the viewer's default
 // camera, a low camera behind a robot, the goal pause with its shield, a
-// countdown frame, and the arena from outside.
+// countdown frame, and the arena from outside. Each paused frame is drawn
+// without the frame's savings too ("_without_savings"), to compare the two.
 //   fancy_renderer_frame_preview <static folder> <output folder>
 #include "fancy_renderer/fancy_renderer.hpp"
 #include "fancy_renderer/shadow/shader_include.hpp"
@@ -133,15 +134,21 @@ int main(int argc, char** argv) {
     camera.aspect = 1280.0f / 720.0f;
     camera.position = shot.eye;
     camera.look_at(shot.look_at);
-    // A few frames, so the flames have been emitted.
-    for (std::uint64_t tick = 300; tick <= 306; ++tick) {
+    auto draw = [&](std::uint64_t tick) {
       Game view = view_at(tick);
       view.reset_ticks = shot.reset_ticks;
       if (shot.reset_ticks && *shot.reset_ticks >= 0) view.ball.position = {3, 3, 43};
       rastel::draw::clear(target, color::Color<float>{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f);
       renderer->draw(target, {view, {}, shot.mode, {"Green team", "Orange team"}, camera, shot.opacity});
-    }
+    };
+    // A few frames, so the flames have been emitted.
+    for (std::uint64_t tick = 300; tick <= 306; ++tick) draw(tick);
     save(target, out + "/frame_" + shot.name + ".png");
+    // Paused there: the same frame without the frame's savings.
+    renderer->set_frame_savings(false);
+    draw(306);
+    save(target, out + "/frame_" + shot.name + "_without_savings.png");
+    renderer->set_frame_savings(true);
   }
   return 0;
 }

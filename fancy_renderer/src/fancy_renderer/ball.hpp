@@ -19,6 +19,7 @@ class Ball {
   // A sphere's shadow does not depend on its turn: drawn unturned.
   void draw_shadow(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius,
                    const CameraUniforms& camera, const ShadowUniforms& shadow) const;
+  const PlacedModel& model() const { return model_; }
 
  private:
   PlacedModel model_;

@@ -49,6 +49,7 @@ FancyRenderer::FancyRenderer(const EngineServices& gpu, const rovanta_model::cli
       sky_(gpu, std::move(assets.sky)),
       environment_(gpu, std::move(assets.environment), rules.arena),
       dynamic_shadow_map_(gpu.gl),
+      region_clear_(gpu.gl, *gpu.shaders),
       // The landscape, around the origin and unwarped; filled once, below.
       static_shadow_map_(gpu.gl, ShadowMap::side, 300.0f, false),
       goal_shield_(gpu, rules.arena, *font_, texts.goal),
@@ -57,9 +58,24 @@ FancyRenderer::FancyRenderer(const EngineServices& gpu, const rovanta_model::cli
       score_board_(gpu, std::move(assets.score_board), ui::embedded_fonts(gpu), texts) {
   static_shadow_map_.clear();
   environment_.draw_shadow(static_shadow_map_);
+  for (std::size_t team = 0; team < robots_.size(); ++team) {
+    Box3 all = box_of(robots_[team].part_vertices(robot::Part::Body));
+    for (std::size_t part = 0; part < robot::part_count; ++part) {
+      all = united(all, box_of(robots_[team].part_vertices(robot::Part(part))));
+    }
+    robot_box_[team] = all;
+  }
+  ball_box_ = box_of(ball_.model().vertices());
+  pack_box_ = box_of(nitro_pack_.model().vertices());
 }
 
 void FancyRenderer::update(double delta_time) { score_board_.update(delta_time); }
+
+void FancyRenderer::set_frame_savings(bool on) {
+  savings_ = on;
+  arena_.set_specialised(on);
+  environment_.set_specialised(on);
+}
 
 std::string FancyRenderer::name() const { return std::string(texts_.fancy_view); }
 
@@ -74,7 +90,7 @@ void FancyRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_abstrac
                                      robot::random_angle});
   const CameraUniforms u = camera_uniforms(frame.camera);
 
-  cast_shadows(plan, u);
+  cast_shadows(plan, u, {frame.camera.position.x, frame.camera.position.z});
   draw_scenery(framebuffer, u);
   draw_bodies(framebuffer, plan, u);
   draw_arena(framebuffer, plan, u, true, outside_wall_opacity);
@@ -94,14 +110,41 @@ void FancyRenderer::run_flames(const rovanta_model::render_view::Game& view) {
 }
 
 // The moving bodies into the dynamic map, around the camera.
-void FancyRenderer::cast_shadows(const FramePlan& plan, const CameraUniforms& camera) {
+void FancyRenderer::cast_shadows(const FramePlan& plan, const CameraUniforms& camera, geom::Vec2<float> map_center) {
   ShadowMap& map = dynamic_shadow_map_;
-  map.clear();
+  // Outside what was written since the last whole clear the map is still clear.
+  if (savings_ && dynamic_written_) {
+    region_clear_.clear(map, *dynamic_written_);
+  } else {
+    map.clear();
+  }
+  dynamic_written_ = caster_reach(plan, map_center);
   rastel::Framebuffer& target = map.framebuffer();
   const ShadowUniforms s = map.material_uniforms();
   for (std::size_t team = 0; team < robots_.size(); ++team) robots_[team].draw(target, plan.robots[team], camera, &s);
   ball_.draw_shadow(target, plan.ball.position, plan.ball.radius, camera, s);
   for (const auto& pack : plan.packs) nitro_pack_.draw_shadow(target, pack.position, pack.radius, plan.pack_angle, camera, s);
+}
+
+// Every texel this frame's shadow pass can write.
+TexelRect FancyRenderer::caster_reach(const FramePlan& plan, geom::Vec2<float> map_center) const {
+  const ShadowMap& map = dynamic_shadow_map_;
+  const MapMapping mapping{map_center, map.coverage, map.warp, map.texture().get_size().x};
+  TexelRect reach{};
+  for (std::size_t team = 0; team < robots_.size(); ++team) {
+    for (const robot::Pose& p : plan.robots[team]) {
+      for (const geom::Mat4<float>* m : {&p.body, &p.left_leg, &p.right_leg, &p.first_hand, &p.second_hand, &p.head}) {
+        reach = united(reach, map_reach(placed_box(robot_box_[team], *m), mapping));
+      }
+    }
+  }
+  const auto identity = geom::Mat4<float>::identity();
+  reach = united(reach, map_reach(placed_box(ball_box_, identity, plan.ball.radius, plan.ball.position), mapping));
+  const auto turn = pack_model_matrix(plan.pack_angle);
+  for (const auto& pack : plan.packs) {
+    reach = united(reach, map_reach(placed_box(pack_box_, turn, pack.radius, pack.position), mapping));
+  }
+  return reach;
 }
 
 // Sky, then the landscape and buildings shadowed by the static map.

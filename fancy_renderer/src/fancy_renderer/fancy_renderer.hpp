@@ -15,6 +15,8 @@
 #include "fancy_renderer/nitro_pack.hpp"
 #include "fancy_renderer/particles.hpp"
 #include "fancy_renderer/robot/robots.hpp"
+#include "fancy_renderer/shadow/caster_reach.hpp"
+#include "fancy_renderer/shadow/region_clear.hpp"
 #include "fancy_renderer/shadow/shadow_map.hpp"
 #include "fancy_renderer/skybox.hpp"
 #include "fancy_renderer/ui/ui.hpp"
@@ -57,10 +59,16 @@ class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
   const arena::Arena& arena() const { return arena_; }
   const particles::Particles& particles() const { return particles_; }
 
+  // On (the default): the cheaper ways to the same frame (specialised arena
+  // and scenery programs, the dynamic shadow map cleared only where casters
+  // wrote). Off: the frame drawn as before them, to measure against.
+  void set_frame_savings(bool on);
+
  private:
   // The passes of a frame, in drawing order.
   void run_flames(const rovanta_model::render_view::Game& view);
-  void cast_shadows(const FramePlan& plan, const CameraUniforms& camera);
+  void cast_shadows(const FramePlan& plan, const CameraUniforms& camera, geom::Vec2<float> map_center);
+  TexelRect caster_reach(const FramePlan& plan, geom::Vec2<float> map_center) const;
   void draw_scenery(rastel::Framebuffer& framebuffer, const CameraUniforms& camera);
   void draw_bodies(rastel::Framebuffer& framebuffer, const FramePlan& plan, const CameraUniforms& camera);
   void draw_arena(rastel::Framebuffer& framebuffer, const FramePlan& plan, const CameraUniforms& camera, bool inside,
@@ -82,6 +90,14 @@ class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
   skybox::Skybox sky_;
   environment::Environment environment_;
   ShadowMap dynamic_shadow_map_;
+  // The dynamic map is cleared only where the last frame's casters could
+  // write (all of it while that is unknown); their meshes' boxes bound that.
+  RegionClear region_clear_;
+  std::optional<TexelRect> dynamic_written_;
+  std::array<Box3, 2> robot_box_;  // every part of a team's robot, unplaced
+  Box3 ball_box_;
+  Box3 pack_box_;
+  bool savings_ = true;
   ShadowMap static_shadow_map_;
   goal_shield::GoalShield goal_shield_;
   ball::Ball ball_;

@@ -17,6 +17,7 @@ class NitroPack {
             const CameraUniforms& camera) const;
   void draw_shadow(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius, float angle,
                    const CameraUniforms& camera, const ShadowUniforms& shadow) const;
+  const PlacedModel& model() const { return model_; }
 
  private:
   PlacedModel model_;

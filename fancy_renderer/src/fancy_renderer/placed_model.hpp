@@ -30,6 +30,7 @@ class PlacedModel {
                    const ShadowUniforms& shadow) const;
 
   std::size_t vertex_count() const { return mesh_.size(); }
+  const std::vector<vistrel::obj::Vertex>& vertices() const { return mesh_.data(); }
 
  private:
   rastel::VertexBuffer<vistrel::obj::Vertex> mesh_;

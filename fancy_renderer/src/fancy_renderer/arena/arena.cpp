@@ -2,12 +2,16 @@
 
 #include "fancy_renderer/arena/obj_export.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
 #include "logging/fatal.hpp"
 #include "prelude/file.hpp"
 #include "rastel/draw/draw.hpp"
 #include "vistrel/context.hpp"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
 
 namespace rovanta_fancy_renderer::arena {
 
@@ -30,6 +34,17 @@ SharedTexture share(rastel::Texture2d texture) {
 
 rastel::Texture2d single_texel(const rastel::SharedContext& gl, color::Color<float> colour) {
   return rastel::Texture2d::new_with(gl, {1, 1}, [colour](geom::Vec2<std::uint64_t>) { return colour; });
+}
+
+// Read back once: mipmap levels average their texels and filtering mixes
+// them, so a texture whose texels all have some alpha never yields alpha 0.
+bool never_transparent(const rastel::SharedContext& gl, const rastel::Texture2d& texture) {
+  const rastel::Framebuffer over(gl, &texture, nullptr);
+  const auto data = over.read_color();
+  for (std::size_t i = 3; i < data.bytes.size(); i += 4) {
+    if (data.bytes[i] == 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -90,13 +105,49 @@ Arena Arena::create_with(const EngineServices& gpu, const rovanta_model::client_
     return std::nullopt;
   };
 
+  auto constant_emission = [](Emission role) -> std::optional<float> {
+    if (role == Emission::None) return 0.0f;
+    if (role == Emission::Full) return 1.0f;
+    return std::nullopt;
+  };
+  std::map<const rastel::Texture2d*, bool> opaque;
+  auto is_opaque = [&](const SharedTexture& t) {
+    auto found = opaque.find(t.get());
+    if (found == opaque.end()) found = opaque.emplace(t.get(), never_transparent(gl, *t)).first;
+    return found->second;
+  };
+
   std::vector<ArenaPart> parts;
+  std::vector<std::string> variants;
+  std::vector<rastel::Program> programs;
   parts.reserve(plan.size());
   for (PartPlan& p : plan) {
-    parts.push_back(ArenaPart{p.name, texture(p.texture), emission(p.emission),
-                              rastel::VertexBuffer<Vertex>::new_static(gl, std::move(p.vertices)), p.texture_scale});
+    ArenaPart part{p.name, texture(p.texture), emission(p.emission),
+                   rastel::VertexBuffer<Vertex>::new_static(gl, std::move(p.vertices)), p.texture_scale,
+                   constant_emission(p.emission)};
+    part.opaque_texture = is_opaque(part.texture);
+    const std::string defines = specialisation_defines(part);
+    auto found = std::find(variants.begin(), variants.end(), defines);
+    if (found == variants.end()) {
+      programs.push_back(rovanta_abstract_renderer::compile_or_stop(*gpu.shaders, defines + std::string(arena_shader_source),
+                                                                    "arena"));
+      found = variants.insert(variants.end(), defines);
+    }
+    part.program = static_cast<std::size_t>(found - variants.begin());
+    parts.push_back(std::move(part));
   }
-  return Arena(std::move(parts), std::move(material), single_texel(gl, {0.0f, 0.0f, 0.0f, 1.0f}));
+  return Arena(std::move(parts), std::move(material), std::move(programs), single_texel(gl, {0.0f, 0.0f, 0.0f, 1.0f}));
+}
+
+std::string specialisation_defines(const ArenaPart& part) {
+  std::string defines;
+  if (part.opaque_texture) defines += "#define OPAQUE_TEXTURE\n";
+  if (part.constant_emission) {
+    defines += "#define CONSTANT_EMISSION\n";
+    // Fully self-lit: the light factor is multiplied by 1 - e = 0.
+    if (*part.constant_emission == 1.0f) defines += "#define UNSHADOWED\n";
+  }
+  return defines;
 }
 
 void Arena::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera, const ShadowMap& shadow_map,
@@ -115,8 +166,10 @@ void Arena::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera,
   const auto shadow = shadow_map.uniforms();
   for (const ArenaPart& part : parts_) {
     const rastel::Texture2d& emission = part.alpha_texture ? **part.alpha_texture : no_emission_texture_;
-    rastel::draw::draw(framebuffer, material_.program, rastel::draw::DrawMode::triangles(), part.geometry,
+    const rastel::Program& program = specialised_ ? specialised_programs_[part.program] : material_.program;
+    rastel::draw::draw(framebuffer, program, rastel::draw::DrawMode::triangles(), part.geometry,
                        std::make_tuple(uniform_ref("u_texture", *part.texture), uniform_ref("u_alpha_texture", emission),
+                                       uniform("u_emission", part.constant_emission.value_or(0.0f)),
                                        uniform("u_texture_scale", part.texture_scale), uniform("u_alpha", alpha),
                                        uniform("u_teamcolor_positive", team.positive),
                                        uniform("u_teamcolor_negative", team.negative), std::cref(shadow),

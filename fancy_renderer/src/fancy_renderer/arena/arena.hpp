@@ -64,6 +64,13 @@ struct ArenaPart {
   std::optional<SharedTexture> alpha_texture;
   rastel::VertexBuffer<Vertex> geometry;
   geom::Vec2<float> texture_scale;
+  // The self-emission where it is the same everywhere: 0 without an emission
+  // texture, 1 for the one white texel.
+  std::optional<float> constant_emission;
+  // No texel of the colour texture has alpha 0, so no fragment is discarded.
+  bool opaque_texture = false;
+  // Index into the arena's specialised programs.
+  std::size_t program = 0;
 };
 
 extern const std::string_view arena_shader_source;
@@ -87,13 +94,28 @@ class Arena {
 
   const std::vector<ArenaPart>& parts() const { return parts_; }
 
+  // On (the default): each part is drawn with the program specialised to it,
+  // which gives the same pixels with less work per fragment. Off: every part
+  // with the one general program, to measure against.
+  void set_specialised(bool on) { specialised_ = on; }
+
  private:
-  Arena(std::vector<ArenaPart> parts, ShadowMaterial material, rastel::Texture2d no_emission_texture)
-      : parts_(std::move(parts)), material_(std::move(material)), no_emission_texture_(std::move(no_emission_texture)) {}
+  Arena(std::vector<ArenaPart> parts, ShadowMaterial material, std::vector<rastel::Program> specialised_programs,
+        rastel::Texture2d no_emission_texture)
+      : parts_(std::move(parts)),
+        material_(std::move(material)),
+        specialised_programs_(std::move(specialised_programs)),
+        no_emission_texture_(std::move(no_emission_texture)) {}
 
   std::vector<ArenaPart> parts_;
   ShadowMaterial material_;
+  std::vector<rastel::Program> specialised_programs_;
   rastel::Texture2d no_emission_texture_;
+  bool specialised_ = true;
 };
+
+// The defines that specialise the arena shader to a part (empty for a part
+// that needs the general program).
+std::string specialisation_defines(const ArenaPart& part);
 
 }  // namespace rovanta_fancy_renderer::arena

@@ -3,6 +3,7 @@
 #include "fancy_renderer/environment/placement.hpp"
 #include "fancy_renderer/model_file.hpp"
 
+#include "abstract_renderer/compile_or_stop.hpp"
 #include "logging/fatal.hpp"
 #include "rastel/draw/draw.hpp"
 #include "vistrel/obj.hpp"
@@ -92,7 +93,13 @@ Environment::Landscape Environment::load_landscape(const EngineServices& gpu, st
 Environment::Environment(const EngineServices& gpu, Assets assets, const rovanta_model::client_view::Arena& arena)
     : landscape_(load_landscape(gpu, assets.land)),
       material_(ShadowMaterial::compile(*gpu.shaders, environment_shader_source)),
-      building_material_(ShadowMaterial::compile(*gpu.shaders, "#define BUILDING\n" + std::string(environment_shader_source))) {
+      building_material_(
+          ShadowMaterial::compile(*gpu.shaders, "#define BUILDING\n" + std::string(environment_shader_source))),
+      unwarped_program_(rovanta_abstract_renderer::compile_or_stop(
+          *gpu.shaders, "#define SHADOW_MAP_UNWARPED\n" + std::string(environment_shader_source), "scenery")),
+      unwarped_building_program_(rovanta_abstract_renderer::compile_or_stop(
+          *gpu.shaders, "#define SHADOW_MAP_UNWARPED\n#define BUILDING\n" + std::string(environment_shader_source),
+          "building")) {
   vistrel::obj::Model group = parse_model_file(assets.buildings, "scenery", "buildings/ArenaGroup.obj");
   auto& t = assets.textures;
   std::pair<const char*, rastel::Texture2d*> named[] = {{"ArenaBridge", &t.arena_bridge},
@@ -139,14 +146,17 @@ void Environment::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& c
   const auto center = uniform("u_shadowmap_center", geom::Vec2<float>{0, 0});
   const auto parameters = picture_parameters(false);
   const auto triangles = rastel::draw::DrawMode::triangles();
-  rastel::draw::draw(framebuffer, material_.program, triangles, landscape_.land,
+  const bool unwarped = specialised_ && !static_map.warp;
+  const rastel::Program& program = unwarped ? unwarped_program_ : material_.program;
+  const rastel::Program& building_program = unwarped ? unwarped_building_program_ : building_material_.program;
+  rastel::draw::draw(framebuffer, program, triangles, landscape_.land,
                      std::make_tuple(std::cref(shadow), std::cref(camera), uniform("u_color", land_color), center),
                      parameters);
-  rastel::draw::draw(framebuffer, material_.program, triangles, landscape_.stones,
+  rastel::draw::draw(framebuffer, program, triangles, landscape_.stones,
                      std::make_tuple(std::cref(shadow), std::cref(camera), uniform("u_color", stones_color), center),
                      parameters);
   for (const Building& b : buildings_) {
-    rastel::draw::draw(framebuffer, building_material_.program, triangles, b.mesh,
+    rastel::draw::draw(framebuffer, building_program, triangles, b.mesh,
                        std::make_tuple(std::cref(shadow), std::cref(camera), uniform_ref("u_texture", *b.texture), center),
                        parameters);
   }

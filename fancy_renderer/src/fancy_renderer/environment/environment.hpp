@@ -73,6 +73,11 @@ class Environment {
   };
   const std::vector<Building>& buildings() const { return buildings_; }
 
+  // On (the default): with an unwarped map, programs that leave out the
+  // warp's unused work draw the same pixels. Off: the general programs, to
+  // measure against.
+  void set_specialised(bool on) { specialised_ = on; }
+
  private:
   struct Landscape {
     rastel::VertexBuffer<vistrel::obj::Vertex> land;
@@ -84,6 +89,10 @@ class Environment {
   ShadowMaterial material_;
   std::vector<Building> buildings_;
   ShadowMaterial building_material_;
+  // The picture programs for unwarped maps.
+  rastel::Program unwarped_program_;
+  rastel::Program unwarped_building_program_;
+  bool specialised_ = true;
 };
 
 }  // namespace rovanta_fancy_renderer::environment

@@ -75,6 +75,8 @@ class Robots {
   std::optional<HandPositions> hands_pos(std::uint64_t id) const;
 
   const States& states() const { return states_; }
+  // The part's mesh, placed by the pose's matrix for that part.
+  const std::vector<vistrel::obj::Vertex>& part_vertices(Part part) const { return parts_[std::size_t(part)].data(); }
   unsigned team() const { return team_; }
 
  private:

@@ -50,6 +50,9 @@ vec2 shadowmap_vt(vec3 pos) {
     vec2 g = pos.xz - LIGHT_DIRECTION.xz * pos.y / LIGHT_DIRECTION.y;
     g -= u_shadowmap_center;
     vec2 p = g / u_shadow_coverage;
+    // A program that only ever reads unwarped maps defines SHADOW_MAP_UNWARPED
+    // and skips the warp's work, which is then never used.
+#ifndef SHADOW_MAP_UNWARPED
     if (u_shadowmap_exp > 0.5) {
         float l = length(p);
         // The centre itself stays at the centre texel instead of 0 / 0.
@@ -57,6 +60,7 @@ vec2 shadowmap_vt(vec3 pos) {
             p = p / l * pow(l, 0.4);
         }
     }
+#endif
     return p * 0.5 + 0.5;
 }
 
