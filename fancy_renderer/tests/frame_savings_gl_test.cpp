@@ -3,6 +3,7 @@
 // general way draws, while the bodies move, jump across the map and leave it.
 #include "fancy_renderer/fancy_renderer.hpp"
 #include "gl_fixture.hpp"
+#include "static_assets.hpp"
 
 #include "prelude_testing/wait_until.hpp"
 #include "vistrel/asset/file_system_asset_manager.hpp"
@@ -53,16 +54,9 @@ Game step(std::uint64_t k) {
 
 TEST(FrameSavings, DrawTheSameFramesAsTheGeneralWayWhileBodiesMove) {
   auto shaders = fancy_test::shader_lib();
-  vistrel::asset::FileSystemAssetManager manager(gl());
-  auto future = Assets::load_from(manager, std::string(ROVANTA_STATIC_DIR) + "/.");
-  ASSERT_TRUE(prelude_testing::wait_until(
-      prelude_testing::generous, [&] { return *future->is_loaded(); }, "the assets to load", {},
-      std::chrono::milliseconds(5)));
-  auto assets = future->unwrap();
-  ASSERT_TRUE(assets.has_value()) << assets.error().display();
-  rovanta_model::client_view::Rules rules;
-  rules.arena = {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1};
-  rules.max_tick_count = 18000;
+  auto assets = fancy_test::static_assets();
+  ASSERT_TRUE(assets.has_value());
+  const auto rules = fancy_test::built_in_arena_rules();
   FancyRenderer renderer(EngineServices{.gl = gl(), .shaders = &shaders}, rules, std::move(*assets),
                          arena::ArenaTexturesProperties::defaults(), rovanta_abstract_renderer::ui::texts::english);
 

@@ -4,6 +4,7 @@
 #include "fancy_renderer/goal_shield.hpp"
 #include "fancy_renderer/skybox.hpp"
 #include "gl_fixture.hpp"
+#include "static_assets.hpp"
 
 #include "prelude_testing/wait_until.hpp"
 #include "vistrel/asset/file_system_asset_manager.hpp"
@@ -70,16 +71,9 @@ TEST(BannerPixels, GoalTextIsDrawnInBothLanguages) {
 
 TEST(FramePixels, TheFrameCoversThePicture) {
   auto shaders = fancy_test::shader_lib();
-  vistrel::asset::FileSystemAssetManager manager(gl());
-  auto future = rovanta_fancy_renderer::Assets::load_from(manager, std::string(ROVANTA_STATIC_DIR) + "/.");
-  ASSERT_TRUE(prelude_testing::wait_until(
-      prelude_testing::generous, [&] { return *future->is_loaded(); }, "the assets to load", {},
-      std::chrono::milliseconds(5)));
-  auto assets = future->unwrap();
-  ASSERT_TRUE(assets.has_value()) << assets.error().display();
-  rovanta_model::client_view::Rules rules;
-  rules.arena = {60, 20, 80, 3, 7, 13, 3, 30, 10, 10, 1};
-  rules.max_tick_count = 18000;
+  auto assets = fancy_test::static_assets();
+  ASSERT_TRUE(assets.has_value());
+  const auto rules = fancy_test::built_in_arena_rules();
   auto renderer = std::make_unique<FancyRenderer>(EngineServices{.gl = gl(), .shaders = &shaders}, rules, std::move(*assets),
                                                   arena::ArenaTexturesProperties::defaults(),
                                                   rovanta_abstract_renderer::ui::texts::russian);
