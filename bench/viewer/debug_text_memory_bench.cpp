@@ -3,6 +3,8 @@
 // as the live game hands it over, and the viewer keeps what the schematic view
 // draws of it. Counters: the resident memory the stored views took, per view
 // and in all. No window: the viewer's logic runs without a painter.
+#include "bench_host.hpp"
+
 #include "abstract_renderer/renderer_app.hpp"
 #include "model/game.hpp"
 #include "schematic_renderer/custom_rendering/drawable_text.hpp"
@@ -20,14 +22,6 @@ using namespace rovanta_abstract_renderer;
 namespace cv = rovanta_model::client_view;
 
 constexpr std::size_t ten_mb = 10u << 20;
-
-class BenchHost final : public Host {
- public:
-  bool is_key_pressed(vistrel::window::events::Key) const override { return false; }
-  geom::Vec2<std::uint64_t> window_size() const override { return {1280, 720}; }
-  void set_cursor_type(vistrel::window::CursorType) override {}
-  void toggle_fullscreen() override {}
-};
 
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
@@ -74,7 +68,7 @@ void live_match_with_debug_text(benchmark::State& state) {
     std::vector<std::unique_ptr<Renderer>> renderers;
     const auto first = game.render_view();
     RendererApp::Options viewer;
-    viewer.engine.host = std::make_shared<BenchHost>();
+    viewer.engine.host = std::make_shared<viewer_bench::BenchHost>();
     viewer.rules = rules;
     viewer.names = {"a", "b"};
     viewer.renderers = std::move(renderers);
@@ -87,7 +81,8 @@ void live_match_with_debug_text(benchmark::State& state) {
       game.process_turn({});
       app.add_view({game.render_view(), {{0, sent}}});
     }
-    grown = static_cast<double>(resident_bytes() - before);
+    // Memory handed back during the run makes this negative, not huge.
+    grown = static_cast<double>(resident_bytes()) - static_cast<double>(before);
     kept = app.views().back().custom.at(0).size();
   }
   state.counters["ticks"] = static_cast<double>(ticks);

@@ -2,7 +2,9 @@
 // ball): the time of one frame (update and draw at 1280 x 720 on Mesa's
 // software renderer, with the preview renderer and the UI), the time to store
 // the match, and the memory the stored views take.
+#include "bench_host.hpp"
 #include "support/arena_preview_renderer.hpp"
+
 #include "abstract_renderer/renderer_app.hpp"
 #include "model/game.hpp"
 #include "rastel/draw/draw.hpp"
@@ -59,14 +61,6 @@ const std::vector<rovanta_model::render_view::Game>& match() {
   return views;
 }
 
-class BenchHost final : public Host {
- public:
-  bool is_key_pressed(vistrel::window::events::Key) const override { return false; }
-  geom::Vec2<std::uint64_t> window_size() const override { return {1280, 720}; }
-  void set_cursor_type(vistrel::window::CursorType) override {}
-  void toggle_fullscreen() override {}
-};
-
 const rastel::SharedContext& gl() { return rastel_egl_test_context::shared().rastel_context(); }
 
 std::unique_ptr<RendererApp> viewer(const std::string& save_dir) {
@@ -87,7 +81,7 @@ std::unique_ptr<RendererApp> viewer(const std::string& save_dir) {
   };
   RendererApp::Options options;
   options.engine = {gl(), &shaders, font, std::make_shared<draw_2d::Context>(gl(), shaders),
-                    std::make_shared<BenchHost>(), nullptr};
+                    std::make_shared<viewer_bench::BenchHost>(), nullptr};
   options.ui_assets = ui::Assets{image(), image(), image(), image(), image()};
   options.rules = rules;
   options.names = {"a", "b"};
