@@ -161,11 +161,12 @@ void FancyRenderer::draw_scenery(rastel::Framebuffer& framebuffer, const CameraU
 }
 
 // The scenery, the bodies and the arena's leading fully opaque parts (the
-// floor and the low corners) all cover what lies behind them and write depth
-// under the test "less", so each pixel keeps the nearest of their fragments
-// whichever is drawn first. Drawn first, those parts hide the landscape under
-// the arena from the depth test, which then skips its shading. The sky under
-// everything and the parts' own order stay as they were.
+// floor, the low corners and the goal outlines) all cover what lies behind
+// them and write depth under the test "less", so each pixel keeps the nearest
+// of their fragments whichever is drawn first (the scenery never touches the
+// arena, so no two of them meet at one depth). Drawn first, those parts hide
+// the landscape under the arena from the depth test, which then skips its
+// shading. The sky under everything and the parts' own order stay as they were.
 void FancyRenderer::draw_ground_first(rastel::Framebuffer& framebuffer, const FramePlan& plan,
                                       const CameraUniforms& camera, double outside_wall_opacity) {
   const std::size_t lead = arena_.opaque_lead();
