@@ -1,5 +1,6 @@
 // The frame's savings (specialised arena and scenery programs, the dynamic
-// shadow map cleared only where casters wrote) draw exactly the frames the
+// shadow map cleared only where casters wrote, the arena's floor drawn before
+// the scenery) draw exactly the frames the
 // general way draws, while the bodies move, jump across the map and leave it.
 #include "fancy_renderer/fancy_renderer.hpp"
 #include "gl_fixture.hpp"
@@ -64,9 +65,13 @@ TEST(FrameSavings, DrawTheSameFramesAsTheGeneralWayWhileBodiesMove) {
     geom::Vec3<float> position;
     geom::Vec3<float> target;
   };
-  // Above the arena, and low behind a robot, where the camera's ground point
-  // (the dynamic map's centre) lies among the bodies.
-  for (const Eye& eye : {Eye{{-40, 40, 0}, {0, 0, 0}}, Eye{{-6, 4, -30}, {2, 3, 0}}}) {
+  // The savings draw the floor's parts before the scenery: they must lead
+  // the parts, or that order is never tried here.
+  EXPECT_EQ(renderer.arena().opaque_lead(), 3u);
+  // Above the arena; low behind a robot, where the camera's ground point
+  // (the dynamic map's centre) lies among the bodies; and out over the land,
+  // where a stand hides part of the arena and its floor.
+  for (const Eye& eye : {Eye{{-40, 40, 0}, {0, 0, 0}}, Eye{{-6, 4, -30}, {2, 3, 0}}, Eye{{-90, 35, -60}, {0, 0, 0}}}) {
     rovanta_abstract_renderer::camera::Camera camera;
     camera.aspect = 16.0f / 9.0f;
     camera.position = eye.position;

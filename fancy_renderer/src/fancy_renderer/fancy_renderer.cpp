@@ -66,6 +66,9 @@ FancyRenderer::FancyRenderer(const EngineServices& gpu, const rovanta_model::cli
     robot_box_[team] = all;
   }
   ball_box_ = box_of(ball_.model().vertices());
+  // The robots are drawn unblended; the ball and the packs blended, which
+  // covers like unblended only with fully opaque textures.
+  opaque_bodies_ = ball_.model().opaque() && nitro_pack_.model().opaque();
   pack_box_ = box_of(nitro_pack_.model().vertices());
 }
 
@@ -91,9 +94,13 @@ void FancyRenderer::draw(rastel::Framebuffer& framebuffer, const rovanta_abstrac
   const CameraUniforms u = camera_uniforms(frame.camera);
 
   cast_shadows(plan, u, {frame.camera.position.x, frame.camera.position.z});
-  draw_scenery(framebuffer, u);
-  draw_bodies(framebuffer, plan, u);
-  draw_arena(framebuffer, plan, u, true, outside_wall_opacity);
+  if (savings_ && opaque_bodies_) {
+    draw_ground_first(framebuffer, plan, u, outside_wall_opacity);
+  } else {
+    draw_scenery(framebuffer, u);
+    draw_bodies(framebuffer, plan, u);
+    draw_arena(framebuffer, plan, u, true, outside_wall_opacity);
+  }
   draw_effects(framebuffer, plan, view, u);
   draw_arena(framebuffer, plan, u, false, outside_wall_opacity);
   draw_overlay(framebuffer, plan);
@@ -151,6 +158,24 @@ TexelRect FancyRenderer::caster_reach(const FramePlan& plan, geom::Vec2<float> m
 void FancyRenderer::draw_scenery(rastel::Framebuffer& framebuffer, const CameraUniforms& camera) {
   sky_.draw(framebuffer, camera);
   environment_.draw(framebuffer, camera, static_shadow_map_);
+}
+
+// The scenery, the bodies and the arena's leading fully opaque parts (the
+// floor, the low corners and the goal outlines) all cover what lies behind
+// them and write depth under the test "less", so each pixel keeps the nearest
+// of their fragments whichever is drawn first (the scenery never touches the
+// arena, so no two of them meet at one depth). Drawn first, those parts hide
+// the landscape under the arena from the depth test, which then skips its
+// shading. The sky under everything and the parts' own order stay as they were.
+void FancyRenderer::draw_ground_first(rastel::Framebuffer& framebuffer, const FramePlan& plan,
+                                      const CameraUniforms& camera, double outside_wall_opacity) {
+  const std::size_t lead = arena_.opaque_lead();
+  sky_.draw(framebuffer, camera);
+  arena_.draw_parts(framebuffer, camera, dynamic_shadow_map_, plan.goal_flash, true, outside_wall_opacity, 0, lead);
+  environment_.draw(framebuffer, camera, static_shadow_map_);
+  draw_bodies(framebuffer, plan, camera);
+  arena_.draw_parts(framebuffer, camera, dynamic_shadow_map_, plan.goal_flash, true, outside_wall_opacity, lead,
+                    arena_.parts().size());
 }
 
 void FancyRenderer::draw_bodies(rastel::Framebuffer& framebuffer, const FramePlan& plan, const CameraUniforms& camera) {

@@ -61,7 +61,8 @@ class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
 
   // On (the default): the cheaper ways to the same frame (specialised arena
   // and scenery programs, the dynamic shadow map cleared only where casters
-  // wrote). Off: the frame drawn as before them, to measure against.
+  // wrote, the arena's floor before the scenery it hides). Off: the frame
+  // drawn as before them, to measure against.
   void set_frame_savings(bool on);
 
  private:
@@ -71,6 +72,9 @@ class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
   TexelRect caster_reach(const FramePlan& plan, geom::Vec2<float> map_center) const;
   void draw_scenery(rastel::Framebuffer& framebuffer, const CameraUniforms& camera);
   void draw_bodies(rastel::Framebuffer& framebuffer, const FramePlan& plan, const CameraUniforms& camera);
+  // Scenery, bodies and the arena's first pass, as the three above draw them.
+  void draw_ground_first(rastel::Framebuffer& framebuffer, const FramePlan& plan, const CameraUniforms& camera,
+                         double outside_wall_opacity);
   void draw_arena(rastel::Framebuffer& framebuffer, const FramePlan& plan, const CameraUniforms& camera, bool inside,
                   double outside_wall_opacity);
   void draw_effects(rastel::Framebuffer& framebuffer, const FramePlan& plan,
@@ -98,6 +102,7 @@ class FancyRenderer final : public rovanta_abstract_renderer::Renderer {
   Box3 ball_box_;
   Box3 pack_box_;
   bool savings_ = true;
+  bool opaque_bodies_ = false;
   ShadowMap static_shadow_map_;
   goal_shield::GoalShield goal_shield_;
   ball::Ball ball_;

@@ -1,5 +1,7 @@
 #include "fancy_renderer/placed_model.hpp"
 
+#include "fancy_renderer/texture_alpha.hpp"
+
 #include "rastel/draw/draw.hpp"
 
 namespace rovanta_fancy_renderer {
@@ -17,7 +19,8 @@ PlacedModel::PlacedModel(const EngineServices& gpu, std::string_view model_text,
                          rastel::Texture2d texture)
     : mesh_(rastel::VertexBuffer<vistrel::obj::Vertex>::new_static(gpu.gl, mesh_or_die(model_text, normals, what))),
       texture_(std::move(texture)),
-      material_(ShadowMaterial::compile(*gpu.shaders, unit_model_shader_source)) {}
+      material_(ShadowMaterial::compile(*gpu.shaders, unit_model_shader_source)),
+      opaque_(lowest_alpha(gpu.gl, texture_) == 255) {}
 
 void PlacedModel::draw(rastel::Framebuffer& framebuffer, geom::Vec3<float> position, float radius,
                        const geom::Mat4<float>& model_matrix, const CameraUniforms& camera) const {

@@ -29,6 +29,10 @@ class PlacedModel {
                    const geom::Mat4<float>& model_matrix, const CameraUniforms& camera,
                    const ShadowUniforms& shadow) const;
 
+  // Every texel of the texture has alpha 1, so the blended draw covers what
+  // lies behind it as an unblended one would.
+  bool opaque() const { return opaque_; }
+
   std::size_t vertex_count() const { return mesh_.size(); }
   const std::vector<vistrel::obj::Vertex>& vertices() const { return mesh_.data(); }
 
@@ -36,6 +40,7 @@ class PlacedModel {
   rastel::VertexBuffer<vistrel::obj::Vertex> mesh_;
   rastel::Texture2d texture_;
   ShadowMaterial material_;
+  bool opaque_;
 };
 
 }  // namespace rovanta_fancy_renderer

@@ -1,6 +1,7 @@
 #include "fancy_renderer/arena/arena.hpp"
 
 #include "fancy_renderer/arena/obj_export.hpp"
+#include "fancy_renderer/texture_alpha.hpp"
 
 #include "abstract_renderer/compile_or_stop.hpp"
 #include "logging/fatal.hpp"
@@ -34,17 +35,6 @@ SharedTexture share(rastel::Texture2d texture) {
 
 rastel::Texture2d single_texel(const rastel::SharedContext& gl, color::Color<float> colour) {
   return rastel::Texture2d::new_with(gl, {1, 1}, [colour](geom::Vec2<std::uint64_t>) { return colour; });
-}
-
-// Read back once: mipmap levels average their texels and filtering mixes
-// them, so a texture whose texels all have some alpha never yields alpha 0.
-bool never_transparent(const rastel::SharedContext& gl, const rastel::Texture2d& texture) {
-  const rastel::Framebuffer over(gl, &texture, nullptr);
-  const auto data = over.read_color();
-  for (std::size_t i = 3; i < data.bytes.size(); i += 4) {
-    if (data.bytes[i] == 0) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -110,10 +100,10 @@ Arena Arena::create_with(const EngineServices& gpu, const rovanta_model::client_
     if (role == Emission::Full) return 1.0f;
     return std::nullopt;
   };
-  std::map<const rastel::Texture2d*, bool> opaque;
-  auto is_opaque = [&](const SharedTexture& t) {
-    auto found = opaque.find(t.get());
-    if (found == opaque.end()) found = opaque.emplace(t.get(), never_transparent(gl, *t)).first;
+  std::map<const rastel::Texture2d*, std::uint8_t> alphas;
+  auto alpha_of = [&](const SharedTexture& t) {
+    auto found = alphas.find(t.get());
+    if (found == alphas.end()) found = alphas.emplace(t.get(), lowest_alpha(gl, *t)).first;
     return found->second;
   };
 
@@ -125,7 +115,8 @@ Arena Arena::create_with(const EngineServices& gpu, const rovanta_model::client_
     ArenaPart part{p.name, texture(p.texture), emission(p.emission),
                    rastel::VertexBuffer<Vertex>::new_static(gl, std::move(p.vertices)), p.texture_scale,
                    constant_emission(p.emission)};
-    part.opaque_texture = is_opaque(part.texture);
+    part.opaque_texture = alpha_of(part.texture) > 0;
+    part.fully_opaque_texture = alpha_of(part.texture) == 255;
     const std::string defines = specialisation_defines(part);
     auto found = std::find(variants.begin(), variants.end(), defines);
     if (found == variants.end()) {
@@ -152,6 +143,18 @@ std::string specialisation_defines(const ArenaPart& part) {
 
 void Arena::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera, const ShadowMap& shadow_map,
                  const std::optional<GoalFlash>& goal_flash, bool first_pass, double outside_wall_opacity) const {
+  draw_parts(framebuffer, camera, shadow_map, goal_flash, first_pass, outside_wall_opacity, 0, parts_.size());
+}
+
+std::size_t Arena::opaque_lead() const {
+  std::size_t n = 0;
+  while (n < parts_.size() && parts_[n].fully_opaque_texture) ++n;
+  return n;
+}
+
+void Arena::draw_parts(rastel::Framebuffer& framebuffer, const CameraUniforms& camera, const ShadowMap& shadow_map,
+                       const std::optional<GoalFlash>& goal_flash, bool first_pass, double outside_wall_opacity,
+                       std::size_t first, std::size_t last) const {
   using rastel::uniform::uniform;
   using rastel::uniform::uniform_ref;
   const float alpha = first_pass ? 1.0f : static_cast<float>(outside_wall_opacity);
@@ -164,7 +167,8 @@ void Arena::draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera,
   parameters.cull_face = first_pass ? rastel::draw::CullFace::Back : rastel::draw::CullFace::Front;
 
   const auto shadow = shadow_map.uniforms();
-  for (const ArenaPart& part : parts_) {
+  for (std::size_t i = first; i < std::min(last, parts_.size()); ++i) {
+    const ArenaPart& part = parts_[i];
     const rastel::Texture2d& emission = part.alpha_texture ? **part.alpha_texture : no_emission_texture_;
     const rastel::Program& program = specialised_ ? specialised_programs_[part.program] : material_.program;
     rastel::draw::draw(framebuffer, program, rastel::draw::DrawMode::triangles(), part.geometry,

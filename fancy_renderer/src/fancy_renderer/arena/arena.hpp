@@ -69,6 +69,9 @@ struct ArenaPart {
   std::optional<float> constant_emission;
   // No texel of the colour texture has alpha 0, so no fragment is discarded.
   bool opaque_texture = false;
+  // Every texel of the colour texture has alpha 1: in the first pass the part
+  // covers what lies behind it as an unblended draw would.
+  bool fully_opaque_texture = false;
   // Index into the arena's specialised programs.
   std::size_t program = 0;
 };
@@ -85,6 +88,14 @@ class Arena {
   // second from outside (front faces culled) with the outside-wall opacity.
   void draw(rastel::Framebuffer& framebuffer, const CameraUniforms& camera, const ShadowMap& shadow_map,
             const std::optional<GoalFlash>& goal_flash, bool first_pass, double outside_wall_opacity) const;
+
+  // Parts first to last (excluded) of the same pass, for a caller that draws
+  // the pass in pieces in the parts' order.
+  void draw_parts(rastel::Framebuffer& framebuffer, const CameraUniforms& camera, const ShadowMap& shadow_map,
+                  const std::optional<GoalFlash>& goal_flash, bool first_pass, double outside_wall_opacity,
+                  std::size_t first, std::size_t last) const;
+  // How many parts, from the first on, have fully opaque textures.
+  std::size_t opaque_lead() const;
 
   // Creates or truncates the file and writes the parts as Wavefront OBJ; the
   // operating system's error text on failure.
