@@ -163,17 +163,19 @@ void FancyRenderer::draw_scenery(rastel::Framebuffer& framebuffer, const CameraU
 // The scenery, the bodies and the arena's leading fully opaque parts (the
 // floor, the low corners and the goal outlines) all cover what lies behind
 // them and write depth under the test "less", so each pixel keeps the nearest
-// of their fragments whichever is drawn first (the scenery never touches the
-// arena, so no two of them meet at one depth). Drawn first, those parts hide
-// the landscape under the arena from the depth test, which then skips its
+// of their fragments whichever is drawn first, except where two reach one
+// depth: there the first drawn stays. The scenery never touches the arena or
+// the bodies, but a body resting on the floor meets it, so the bodies still
+// come before the floor. Drawn before the scenery, the floor hides the
+// landscape under the arena from the depth test, which then skips its
 // shading. The sky under everything and the parts' own order stay as they were.
 void FancyRenderer::draw_ground_first(rastel::Framebuffer& framebuffer, const FramePlan& plan,
                                       const CameraUniforms& camera, double outside_wall_opacity) {
   const std::size_t lead = arena_.opaque_lead();
   sky_.draw(framebuffer, camera);
+  draw_bodies(framebuffer, plan, camera);
   arena_.draw_parts(framebuffer, camera, dynamic_shadow_map_, plan.goal_flash, true, outside_wall_opacity, 0, lead);
   environment_.draw(framebuffer, camera, static_shadow_map_);
-  draw_bodies(framebuffer, plan, camera);
   arena_.draw_parts(framebuffer, camera, dynamic_shadow_map_, plan.goal_flash, true, outside_wall_opacity, lead,
                     arena_.parts().size());
 }
