@@ -128,6 +128,35 @@ TEST_F(CameraSaveFileTest, RoundTripsThroughATemporaryRenamedIntoPlace) {
             std::vector<std::string>{"INFO - Successfully loaded " + logging::debug_quoted((dir / "save.json").string())});
 }
 
+TEST_F(CameraSaveFileTest, ANumberThatIsNotFiniteIsNeverWritten) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  CameraSaveFile file((dir / "save").string());
+  const CameraSave lost{camera_mode::Free{}, {inf, 2, 3}, 0.5f, 0.25f, 1, 0.5};
+  file.save(lost);
+  EXPECT_TRUE(files().empty()) << "nothing whole to write yet";
+  EXPECT_EQ(logging_testing::captured_log().take().size(), 1u);
+
+  const CameraSave good{camera_mode::Free{}, {1, 2, 3}, 0.5f, 0.25f, 1, 0.5};
+  file.save(good);
+  struct Case {
+    CameraSave given;
+    CameraSave written;
+  };
+  const Case cases[] = {
+      {{camera_mode::Auto{}, {1, inf, 3}, 0.5f, 0.25f, 0, 0.75}, {camera_mode::Auto{}, {1, 2, 3}, 0.5f, 0.25f, 0, 0.75}},
+      {{camera_mode::Free{}, {7, 8, 9}, std::numeric_limits<float>::quiet_NaN(), 0.25f, 1, 0.5},
+       {camera_mode::Free{}, {1, 2, 3}, 0.5f, 0.25f, 1, 0.5}},
+      {{camera_mode::Free{}, {7, 8, 9}, 0.5f, -inf, 1, 0.5}, {camera_mode::Free{}, {1, 2, 3}, 0.5f, 0.25f, 1, 0.5}},
+      {{camera_mode::Free{}, {7, 8, 9}, 0.5f, 0.25f, 1, std::numeric_limits<double>::infinity()},
+       {camera_mode::Free{}, {7, 8, 9}, 0.5f, 0.25f, 1, 0.5}},
+  };
+  for (const Case& c : cases) {
+    file.save(c.given);
+    EXPECT_EQ(file.load(), c.written) << json::to_pretty_string(c.given);
+    file.save(good);
+  }
+}
+
 TEST_F(CameraSaveFileTest, AFolderThatCannotBeWrittenIsReportedOnceUntilASaveSucceeds) {
   // A folder that is not there cannot be written, whoever runs the test.
   CameraSaveFile file((dir / "gone" / "save").string());

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <unistd.h>
 
@@ -168,6 +170,59 @@ TEST_F(Viewer, PlaybackRunsInUpdateAndReachesForTheNextTick) {
   EXPECT_EQ(fancy_->updates, 2);  // a paused view gets no update
 }
 
+// A replay hands its log over at most 32 lines a frame, so a fast-forward
+// waits until the log has been read as far as the tick asked for, then starts
+// on that tick's view (its countdown skipped, as in a live match); a log that
+// ends before it starts on its last view.
+TEST_F(Viewer, InAReplayTheStartTickWaitsUntilTheLogIsReadThatFar) {
+  struct Case {
+    const char* name;
+    std::uint64_t start;
+    std::uint64_t log_ticks;
+    bool no_countdown;
+    bool goal_pause;  // ticks 40 to 49 pause after a goal, tick 50 gets a countdown
+    std::uint64_t shown_tick;
+  };
+  const Case cases[] = {
+      {"far into a long log", 2500, 3000, false, false, 2500},
+      {"within the first frame", 20, 3000, false, false, 20},
+      {"without countdowns", 2500, 3000, true, false, 2500},
+      {"after a goal pause", 100, 3000, false, true, 100},
+      {"on the countdown of a goal pause", 50, 3000, false, true, 50},
+      {"beyond the log", 2500, 1000, false, false, 999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto app = make({.start_tick = c.start, .no_countdown = c.no_countdown});
+    std::uint64_t read = 0;
+    int frames = 0;
+    bool started = false;
+    while (!started) {
+      ASSERT_LT(++frames, 200) << "still waiting at tick " << app->tick() << " with " << read << " views read";
+      const std::uint64_t before = read;
+      const std::uint64_t end = std::min(read + 32, c.log_ticks);
+      for (; read < end; ++read) {
+        const bool paused = c.goal_pause && read >= 40 && read < 50;
+        app->add_view({view(read, paused ? std::optional<std::int64_t>(49 - read) : std::nullopt), {}});
+      }
+      // A frame that found no more data: the log is read to its end for now.
+      app->log_progress(read - before < 32);
+      app->update(1.0 / 60);
+      const auto& shown = app->views()[app->views().shown_index(app->tick())];
+      started = shown.view.current_tick == c.shown_tick && !shown.view.reset_ticks;
+      if (!started) {
+        EXPECT_LT(shown.view.current_tick, std::min(c.start, c.log_ticks)) << "frame " << frames;
+      }
+    }
+    // From there it plays on.
+    const double start = app->tick();
+    EXPECT_EQ(start, std::floor(start));
+    app->log_progress(true);
+    app->update(1.0 / 60);
+    EXPECT_DOUBLE_EQ(app->tick(), start + 1);
+  }
+}
+
 TEST_F(Viewer, HotKeys) {
   struct Case {
     std::vector<Key> keys;
@@ -266,6 +321,60 @@ TEST_F(Viewer, SavesAboutOnceASecondPausedOrNot) {
   EXPECT_EQ(saved->position, app->camera().position);
   EXPECT_EQ(saved->renderer, 0u);
   EXPECT_EQ(saved->outside_wall_opacity, 0.5);
+}
+
+bool finite_pose(const camera::Camera& c) {
+  return std::isfinite(c.position.x) && std::isfinite(c.position.y) && std::isfinite(c.position.z) &&
+         std::isfinite(c.rotation) && std::isfinite(c.attack_angle);
+}
+
+// Numbers beyond single precision read as infinities; a pose holding one must
+// neither reach the live camera nor come back as a null the reader refuses.
+TEST_F(Viewer, ASavedPoseBeyondTheCamerasRangeIsNotTakenAndTheFileWrittenBackReadsAgain) {
+  const std::string beyond[] = {
+      R"({"mode": "Free", "position": {"x": 1e308, "y": 1e308, "z": -1e308}, "rotation": 0.5, "attack_angle": 0.25,
+          "renderer": 1, "outside_wall_opacity": 0.2})",
+      R"({"mode": {"Follow": {"robot_id": 1}}, "position": {"x": 1, "y": 2, "z": 3}, "rotation": 1e308,
+          "attack_angle": -1e308, "renderer": 1, "outside_wall_opacity": 0.2})",
+      R"({"mode": "Free", "position": {"x": 1, "y": 1e39, "z": 3}, "rotation": 0.5, "attack_angle": 0.25,
+          "renderer": 1, "outside_wall_opacity": 0.2})",
+  };
+  for (const std::string& text : beyond) {
+    write_save(text);
+    auto app = make();
+    app->add_view({view(0), {}});
+    EXPECT_TRUE(finite_pose(app->camera())) << text;
+    EXPECT_EQ(app->camera().position, (geom::Vec3<float>{-40, 40, 0})) << text;
+    // The rest of the record is still taken.
+    EXPECT_EQ(app->renderer_index(), 1u);
+    EXPECT_EQ(app->settings().outside_wall_opacity, 0.2);
+    host->held = {Key::W, Key::D, Key::Space};
+    for (int frame = 0; frame < 11; ++frame) app->update(0.1);  // the save comes in the 11th
+    host->held.clear();
+    const auto saved = CameraSaveFile((dir / "save").string()).load();
+    ASSERT_TRUE(saved) << text;
+    EXPECT_TRUE(std::isfinite(saved->position.x) && std::isfinite(saved->position.y) &&
+                std::isfinite(saved->position.z) && std::isfinite(saved->rotation) &&
+                std::isfinite(saved->attack_angle))
+        << json::to_pretty_string(*saved);
+    EXPECT_EQ(saved->position, app->camera().position);
+  }
+}
+
+TEST_F(Viewer, ACameraThatLosesItsNumbersIsSavedAsItLastWasWhole) {
+  auto app = make({.mode = camera_mode::Free{}});
+  app->add_view({view(0), {}});
+  for (int frame = 0; frame < 11; ++frame) app->update(0.1);
+  const auto good = CameraSaveFile((dir / "save").string()).load();
+  ASSERT_TRUE(good);
+  app->camera().position.x = std::numeric_limits<float>::infinity();
+  app->camera().rotation = std::numeric_limits<float>::quiet_NaN();
+  for (int frame = 0; frame < 11; ++frame) app->update(0.1);
+  const auto saved = CameraSaveFile((dir / "save").string()).load();
+  ASSERT_TRUE(saved) << "the file written back is refused";
+  EXPECT_EQ(saved->position, good->position);
+  EXPECT_EQ(saved->rotation, good->rotation);
+  EXPECT_EQ(saved->attack_angle, good->attack_angle);
 }
 
 TEST_F(Viewer, HoveredTickLabelIsRussianOnlyForExactlyRu) {

@@ -124,6 +124,28 @@ TEST(ViewBounds, CraftedLogsStayWithinBoundedMemory) {
   EXPECT_LT(grown, 150 * mib);
 }
 
+// A hit shows in every view of its life, but is held once, as the log holds
+// it: a log whose every 60th view carries thousands of second-long hits would
+// otherwise take sixty times its size. Played through, as the viewer does.
+TEST(ViewBounds, HitsAreHeldOnceWhateverTheirLife) {
+  constexpr std::size_t burst = 2000;
+  ViewStore store(true, 60);
+  std::size_t in_log = 0;
+  for (std::uint64_t tick = 0; tick < 600; ++tick) {
+    auto v = view(tick);
+    if (tick % 60 == 1) {
+      v.hits.assign(burst, Hit{0, {0, 0, 0}, {1, 0, 0}, 1.0});
+      in_log += burst;
+    }
+    ASSERT_TRUE(store.add(std::move(v), {}).has_value());
+  }
+  for (std::size_t i = 0; i < store.size(); ++i) {
+    ASSERT_EQ(store[i].view.hits.size(), i % 60 == 0 ? 0 : burst) << i;
+  }
+  // What the log holds, plus the hits of the newest view and of the view shown.
+  EXPECT_LE(store.held_hits(), in_log + 2 * burst);
+}
+
 TEST(ViewBounds, DebugTextsAreStoredAsTheKeeperMakesThem) {
   ViewStore store(false, 60);
   std::vector<std::string> seen;

@@ -70,6 +70,82 @@ TEST(ViewStore, HitsAreCarriedAndAgedOneTickPerViewUntilTheirLifeEnds) {
   EXPECT_TRUE(store[61].view.hits.empty());
 }
 
+// The hits each view shows, worked out the plain way: each view gets its own
+// hits, then a copy of the previous view's, all aged by its tick, without the
+// spent ones; the very first view keeps its hits as they are.
+std::vector<std::vector<Hit>> shown_hits(const std::vector<rovanta_model::render_view::Game>& views) {
+  std::vector<std::vector<Hit>> shown;
+  for (const auto& v : views) {
+    std::vector<Hit> hits = v.hits;
+    if (!shown.empty()) {
+      hits.insert(hits.end(), shown.back().begin(), shown.back().end());
+      const double step = 1.0 / static_cast<double>(v.ticks_per_second);
+      for (auto& hit : hits) {
+        hit.life -= step;
+        hit.position += hit.velocity * step;
+      }
+      std::erase_if(hits, [](const Hit& hit) { return !(hit.life > 0); });
+    }
+    shown.push_back(std::move(hits));
+  }
+  return shown;
+}
+
+// Whatever order the views are shown in (played, played backwards, sought),
+// each shows exactly the hits, in the order and to the bit, of a view that
+// carries its own copies.
+TEST(ViewStore, HitsShownAreTheSameInWhateverOrderViewsAreShown) {
+  std::vector<rovanta_model::render_view::Game> views;
+  std::uint64_t seed = 12345;
+  const auto next = [&seed](std::uint64_t range) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return (seed >> 33) % range;
+  };
+  for (std::uint64_t tick = 0; tick < 400; ++tick) {
+    const std::uint64_t tps = tick % 97 < 80 ? 60 : tick % 97 < 90 ? 30 : 120;
+    auto v = view(tick, std::nullopt, tps);
+    const std::size_t count = next(5) == 0 ? next(40) : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double life = static_cast<double>(next(1001)) / 1000.0 * 60.0 / static_cast<double>(tps);
+      v.hits.push_back(Hit{next(3) == 0 ? std::nullopt : std::optional<std::uint64_t>(next(2)),
+                           {static_cast<double>(next(100)) * 0.37, 1.5, -3.25},
+                           {0.1 * static_cast<double>(next(50)), -7.0, 1.0 / 3.0}, life});
+    }
+    if (tick == 0) v.hits.push_back(Hit{0, {1, 1, 1}, {0, 0, 0}, -0.5});  // shown in the first view only
+    views.push_back(std::move(v));
+  }
+  const auto expected = shown_hits(views);
+
+  ViewStore store(true, 60);
+  for (const auto& v : views) ASSERT_TRUE(store.add(v, {}).has_value());
+  ASSERT_EQ(store.size(), views.size());
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < views.size(); ++i) order.push_back(i);
+  for (std::size_t i = views.size(); i-- > 0;) order.push_back(i);
+  for (int i = 0; i < 400; ++i) order.push_back(next(views.size()));
+  std::size_t with_hits = 0;
+  for (const std::size_t i : order) {
+    ASSERT_EQ(store[i].view.hits, expected[i]) << "view " << i;
+    EXPECT_EQ(store[i].view.current_tick, i);
+    with_hits += store[i].view.hits.empty() ? 0 : 1;
+  }
+  EXPECT_GT(with_hits, order.size() / 3);
+
+  // A countdown frame shows the hits of the view it stands before.
+  ViewStore counted(false, 60);
+  for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(counted.add(views[i], {}).has_value());
+  auto paused = views[3];
+  paused.reset_ticks = 5;
+  ASSERT_TRUE(counted.add(paused, {}).has_value());
+  ASSERT_TRUE(counted.add(views[4], {}).has_value());
+  std::vector<rovanta_model::render_view::Game> played(views.begin(), views.begin() + 5);
+  const auto played_hits = shown_hits(played);
+  EXPECT_EQ(counted[0].view.hits, played_hits[0]);
+  EXPECT_EQ(counted[184 + 17].view.hits, played_hits[4]);
+  EXPECT_EQ(counted[184 + 17].view.reset_ticks, -18);
+  EXPECT_EQ(counted.back().view.hits, played_hits[4]);
+}
+
 TEST(ViewStore, AViewWithoutATickRateUsesTheRulesRate) {
   ViewStore store(false, 60);
   auto first = view(0, std::nullopt, 0);

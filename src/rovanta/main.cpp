@@ -5,6 +5,7 @@
 #include "model/game.hpp"
 #include "prelude/file.hpp"
 #include "rovanta/opt.hpp"
+#include "rovanta/output_files.hpp"
 #include "rovanta/player_spec.hpp"
 #include "rovanta/windowed.hpp"
 #include "tessaro/results_file.hpp"
@@ -12,7 +13,9 @@
 #include "line_streamer/line_streamer.hpp"
 #include "vistrel/logger.hpp"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <variant>
 #include <vector>
@@ -39,13 +42,6 @@ void enter_working_directory() {
   if (error) logging::fatal("Failed to set the working directory " + folder.string(), error.message());
 }
 
-std::optional<prelude::File> create_named(const std::optional<std::string>& path, std::string_view failure) {
-  if (!path) return std::nullopt;
-  auto file = prelude::File::create(*path);
-  if (!file) logging::fatal(failure, file.error());
-  return std::move(*file);
-}
-
 rovanta_model::Options model_options(const Opt& opt) {
   rovanta_model::Options options;
   if (opt.team_size) options.team_size = *opt.team_size;
@@ -57,6 +53,16 @@ rovanta_model::Options model_options(const Opt& opt) {
   options.until_first_goal = opt.until_first_goal;
   options.disable_random = opt.disable_random;
   return options;
+}
+
+// Everything is on disk by now; the status is the one a shell gives a
+// program that a signal ended (128 + its number), without static destructors.
+[[noreturn]] void report_interruption(const tessaro::RunEnd& end) {
+  const char* name = ::sigabbrev_np(end.interrupted_by);
+  std::fflush(stdout);
+  std::fprintf(stderr, "Match interrupted by SIG%s at tick %llu\n", name != nullptr ? name : "?",
+               static_cast<unsigned long long>(end.tick));
+  logging::exit_now(128 + end.interrupted_by);
 }
 
 }  // namespace
@@ -72,24 +78,26 @@ int main(int argc, const char* const* argv) {
 
   rovanta_model::Options options = model_options(opt);
   StartupState state(options);
-  state.replay = opt.replay.has_value();
-  state.dump_files[0] = create_named(opt.player_1_dump, "Failed to create dump file");
-  state.dump_files[1] = create_named(opt.player_2_dump, "Failed to create dump file");
-  state.tl_files[0] = create_named(opt.player_1_tl, "Failed to create tl file");
-  state.tl_files[1] = create_named(opt.player_2_tl, "Failed to create tl file");
-
-  // Built in every mode, so a TCP player's port is bound even for a replay.
-  std::vector<tessaro::player::BoxedPlayer<Game>> players;
-  players.push_back(build_player(0, opt.player_1, state));
-  players.push_back(build_player(1, opt.player_2, state));
-
-  std::optional<prelude::File> log_file = create_named(opt.log_file, "Failed to create log file");
-  std::optional<tessaro::ResultsFile> results_file;
-  if (opt.results_file) {
-    auto created = tessaro::ResultsFile::create(*opt.results_file);
-    if (!created) logging::fatal("Failed to create results file", created.error());
-    results_file = std::move(*created);
+  const std::string* specs[] = {&opt.player_1, &opt.player_2};
+  if (opt.replay) {
+    // A replay plays no match: no player is made and no port is bound.
+    for (std::uint64_t index = 0; index < 2; ++index) apply_to_replay(index, *specs[index], state);
+  } else {
+    // The ports first, then the files, all of them or none: a start that fails
+    // leaves every file it names as it was.
+    for (std::uint64_t index = 0; index < 2; ++index) bind_player_port(index, *specs[index], state);
   }
+  auto outputs = open_output_files(opt);
+  if (!outputs) logging::fatal(outputs.error());
+  state.dump_files = std::move(outputs->dump_files);
+  state.tl_files = std::move(outputs->tl_files);
+
+  std::vector<tessaro::player::BoxedPlayer<Game>> players;
+  if (!opt.replay) {
+    for (std::uint64_t index = 0; index < 2; ++index) players.push_back(build_player(index, *specs[index], state));
+  }
+  std::optional<prelude::File> log_file = std::move(outputs->log_file);
+  std::optional<tessaro::ResultsFile> results_file = std::move(outputs->results_file);
   // Opened now, without waiting (a pipe needs no writer yet): a log that is
   // not there is told at once, not after the window has loaded.
   std::optional<line_streamer::LineStreamer> replay_log;
@@ -100,7 +108,9 @@ int main(int argc, const char* const* argv) {
   }
 
   if (opt.noshow) {
-    tessaro::run<Game>(std::move(options), std::move(log_file), std::move(results_file), std::move(players));
+    const tessaro::RunEnd end =
+        tessaro::run<Game>(std::move(options), std::move(log_file), std::move(results_file), std::move(players));
+    if (end.interrupted_by != 0) report_interruption(end);
     return 0;
   }
   run_windowed(opt, WindowedStart{std::move(options), std::move(log_file), std::move(results_file),

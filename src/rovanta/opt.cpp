@@ -3,6 +3,7 @@
 #include "logging/debug_text.hpp"
 #include "model/options.hpp"
 #include "rovanta/output_paths.hpp"
+#include "rovanta/player_spec.hpp"
 #include "utf8/utf8.hpp"
 
 #include <CLI/CLI.hpp>
@@ -48,15 +49,26 @@ std::uint64_t parse_unsigned(std::string text) {
   return value;
 }
 
+// A negative number is told with what the option takes: its digits alone
+// would be "invalid", which says nothing about the sign.
+std::optional<std::string> negative_error(const std::string& text, std::uint64_t max) {
+  if (!text.starts_with('-')) return std::nullopt;
+  return fmt::format("{} is not a whole number from 0 to {}", text, max);
+}
+
 CLI::Validator unsigned_check(std::uint64_t max) {
   return CLI::Validator(
-      [max](std::string& text) { return unsigned_error(text, max).value_or(std::string()); }, "", "unsigned");
+      [max](std::string& text) {
+        return negative_error(text, max).value_or(unsigned_error(text, max).value_or(std::string()));
+      },
+      "", "unsigned");
 }
 
 // A whole number within [0, max], named with its range when it is outside.
 CLI::Validator range_check(std::uint64_t max) {
   return CLI::Validator(
       [max](std::string& text) {
+        if (auto negative = negative_error(text, max)) return *negative;
         auto error = unsigned_error(text, max);
         if (error && *error == unsigned_error("1", 0)) return fmt::format("must be between 0 and {}", max);
         return error.value_or(std::string());
@@ -69,6 +81,12 @@ CLI::Validator utf8_check() {
   return CLI::Validator(
       [](std::string& text) { return utf8::is_valid(text) ? std::string() : std::string("not valid UTF-8"); }, "",
       "text");
+}
+
+// One of the player kinds, so that a misspelt one is a usage error like any other.
+CLI::Validator player_check() {
+  return CLI::Validator([](std::string& text) { return player_spec_error(text).value_or(std::string()); }, "",
+                        "player");
 }
 
 CLI::Validator bool_check() {
@@ -101,11 +119,15 @@ std::string debug_value(const std::optional<T>& value) {
 // usual long-option rules, so they are held here: a flag takes no value, not
 // even "=true"; "--name=" gives the empty value rather than taking the next
 // argument; and a value that looks like an option ("--p1-dump --noshow") is a
-// missing value, not a file named "--noshow".
+// missing value, not a file named "--noshow", except a negative number given
+// to a number option, which its check then refuses by name.
 std::vector<std::string> checked_arguments(const CLI::App& app, int argc, const char* const* argv) {
   std::vector<std::string> args;
   if (argc > 0) args.emplace_back(argv[0]);
   const auto looks_like_option = [](std::string_view text) { return text.size() > 1 && text.front() == '-'; };
+  const auto negative_number = [](std::string_view text) {
+    return text.size() > 1 && text.front() == '-' && text[1] >= '0' && text[1] <= '9';
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -138,7 +160,8 @@ std::vector<std::string> checked_arguments(const CLI::App& app, int argc, const 
     }
     args.emplace_back(arg);
     if (i + 1 < argc) {
-      if (looks_like_option(argv[i + 1])) {
+      const bool number = option->get_type_name() == "NUMBER";
+      if (looks_like_option(argv[i + 1]) && !(number && negative_number(argv[i + 1]))) {
         throw CLI::ArgumentMismatch::TypedAtLeast(name, 1, option->get_type_name());
       }
       args.emplace_back(argv[++i]);
@@ -169,8 +192,9 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
 
   text("--p1", opt.player_1,
        "Player 1: tcp-PORT, tcp-PORT-strict, helper, go_to_ball, keyboard or empty (see Players below)")
-      ->capture_default_str();
-  text("--p2", opt.player_2, "Player 2: the same kinds as --p1")->capture_default_str();
+      ->capture_default_str()
+      ->check(player_check());
+  text("--p2", opt.player_2, "Player 2: the same kinds as --p1")->capture_default_str()->check(player_check());
   text("--p1-name", opt.player_1_name,
        "Player 1's name on screen and in the game log (default: Player 1, or player 1 in the log)")
       ->check(utf8_check());
@@ -236,6 +260,11 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
   // A replay is only ever shown; headless, it would silently play a new match instead.
   if (opt.noshow && opt.replay) {
     std::cerr << "--replay cannot be used with --noshow: a game log is replayed only in the window\n";
+    return 1;
+  }
+  // The arena is exported by the window's viewer; headless, nothing would be written.
+  if (opt.noshow && opt.export_arena) {
+    std::cerr << "--export-arena cannot be used with --noshow: the arena is exported only from the window\n";
     return 1;
   }
   if (auto conflict = output_path_conflict(opt)) {

@@ -22,43 +22,36 @@ using tessaro::player::BoxedPlayer;
 constexpr std::string_view tcp_prefix = "tcp-";
 constexpr std::string_view strict_suffix = "-strict";
 
-BoxedPlayer<Game> build_tcp_connection(std::uint64_t player_index, std::uint16_t port,
-                                       std::optional<prelude::File> dump, double timeout, bool replay) {
-  using tessaro::player::tcp::Listener;
-  using tessaro::player::tcp::TcpPlayer;
-  std::optional<Listener> listener;
-  if (!replay) {
-    listener.emplace(Listener::bind(port));
-  } else if (auto bound = Listener::try_bind(port)) {
-    listener.emplace(std::move(*bound));
-  } else {
-    logging::warn("{}; the replay does not need the player", bound.error());
-    return std::make_unique<tessaro::player::EmptyPlayer<Game>>();
-  }
-  return std::make_unique<tessaro::player::failable::FailablePlayer<Game, BoxedPlayer<Game>>>(
-      std::make_unique<TcpPlayer<Game>>(std::move(*listener), std::move(dump), std::chrono::duration<double>(timeout)),
-      player_index);
+TcpSpec checked_tcp_spec(std::string_view spec) {
+  const auto tcp = parse_tcp_spec(spec);
+  if (!tcp) logging::fatal("Invalid port in player specification " + logging::debug_quoted(spec), tcp.error());
+  return *tcp;
 }
 
 BoxedPlayer<Game> build_tcp_player(std::uint64_t player_index, std::string_view spec, StartupState& state) {
+  using tessaro::player::tcp::Listener;
+  using tessaro::player::tcp::TcpPlayer;
   std::optional<prelude::File> dump = std::exchange(state.dump_files[player_index], std::nullopt);
-  const auto tcp = parse_tcp_spec(spec);
-  if (!tcp) logging::fatal("Invalid port in player specification " + logging::debug_quoted(spec), tcp.error());
-  const double timeout = tcp->strict ? strict_reply_timeout_seconds : relaxed_reply_timeout_seconds;
-  BoxedPlayer<Game> player = build_tcp_connection(player_index, tcp->port, std::move(dump), timeout, state.replay);
-  if (!tcp->strict) return player;
+  const TcpSpec tcp = checked_tcp_spec(spec);
+  std::optional<Listener> listener = std::exchange(state.listeners[player_index], std::nullopt);
+  if (!listener) listener.emplace(Listener::bind(tcp.port));
+  const double timeout = tcp.strict ? strict_reply_timeout_seconds : relaxed_reply_timeout_seconds;
+  BoxedPlayer<Game> player = std::make_unique<tessaro::player::failable::FailablePlayer<Game, BoxedPlayer<Game>>>(
+      std::make_unique<TcpPlayer<Game>>(std::move(*listener), std::move(dump), std::chrono::duration<double>(timeout)),
+      player_index);
+  if (!tcp.strict) return player;
   return std::make_unique<tessaro::player::time_limit::TimeLimitedPlayer<Game, BoxedPlayer<Game>>>(
       std::move(player), strict_time_limit_seconds(state.options.max_tick_count),
       std::exchange(state.tl_files[player_index], std::nullopt), player_index);
 }
 
-BoxedPlayer<Game> build_keyboard_player(std::uint64_t player_index, StartupState& state) {
+ActionCell claim_keyboard(std::uint64_t player_index, StartupState& state) {
   ActionCell actions(std::map<std::uint64_t, rovanta_model::Action>{});
   // The slot names the last keyboard player built.
   state.keyboard.reset();
   state.keyboard.emplace(KeyboardSlot{player_index, actions});
   state.camera_follow_robot = player_index * state.options.team_size + 1;
-  return std::make_unique<KeyboardPlayer>(std::move(actions));
+  return actions;
 }
 
 }  // namespace
@@ -73,6 +66,26 @@ std::expected<TcpSpec, std::string> parse_tcp_spec(std::string_view spec) {
   return TcpSpec{static_cast<std::uint16_t>(std::stoul(text[0] == '+' ? text.substr(1) : text)), strict};
 }
 
+std::optional<std::string> player_spec_error(std::string_view spec) {
+  if (spec == "empty" || spec == "keyboard" || strategies::parse(spec)) return std::nullopt;
+  if (spec.starts_with(tcp_prefix)) {
+    const auto tcp = parse_tcp_spec(spec);
+    if (tcp) return std::nullopt;
+    return logging::debug_quoted(spec) + " has no port from 0 to 65535: " + tcp.error();
+  }
+  return logging::debug_quoted(spec) +
+         " is not a player: tcp-PORT, tcp-PORT-strict, helper, go_to_ball, keyboard or empty";
+}
+
+void bind_player_port(std::uint64_t player_index, const std::string& spec, StartupState& state) {
+  if (!spec.starts_with(tcp_prefix)) return;
+  state.listeners[player_index].emplace(tessaro::player::tcp::Listener::bind(checked_tcp_spec(spec).port));
+}
+
+void apply_to_replay(std::uint64_t player_index, const std::string& spec, StartupState& state) {
+  if (spec == "keyboard") claim_keyboard(player_index, state);
+}
+
 double strict_time_limit_seconds(std::uint64_t max_tick_count) {
   return (static_cast<double>(max_tick_count) * 20.0 + 20000.0) / 1000.0;
 }
@@ -80,7 +93,7 @@ double strict_time_limit_seconds(std::uint64_t max_tick_count) {
 BoxedPlayer<Game> build_player(std::uint64_t player_index, const std::string& spec, StartupState& state) {
   if (spec == "empty") return std::make_unique<tessaro::player::EmptyPlayer<Game>>();
   if (auto strategy = strategies::parse(spec)) return strategy;
-  if (spec == "keyboard") return build_keyboard_player(player_index, state);
+  if (spec == "keyboard") return std::make_unique<KeyboardPlayer>(claim_keyboard(player_index, state));
   if (spec.starts_with(tcp_prefix)) return build_tcp_player(player_index, spec, state);
   logging::fatal("Unknown player specification " + logging::debug_quoted(spec));
 }

@@ -5,6 +5,7 @@
 #include "prelude/file.hpp"
 #include "rovanta/keyboard_player.hpp"
 #include "tessaro/player/player.hpp"
+#include "tessaro/player/socket.hpp"
 
 #include <array>
 #include <cstdint>
@@ -29,9 +30,9 @@ struct StartupState {
   // Created from "p1-dump"/"p2-dump" and "p1-tl"/"p2-tl"; a TCP player takes its own.
   std::array<std::optional<prelude::File>, 2> dump_files;
   std::array<std::optional<prelude::File>, 2> tl_files;
-  // A replay releases the players unused: a TCP port that cannot be bound (say,
-  // another instance is playing a match on it) is then only a warning.
-  bool replay = false;
+  // Bound before any output file is made, so a port that is taken ends the
+  // start while every file is still as it was; a TCP player takes its own.
+  std::array<std::optional<tessaro::player::tcp::Listener>, 2> listeners;
   std::optional<KeyboardSlot> keyboard;
   // The robot the viewer's camera follows at first (a keyboard player's first robot).
   std::optional<std::uint64_t> camera_follow_robot;
@@ -51,7 +52,21 @@ inline constexpr double strict_reply_timeout_seconds = 20.0;
 inline constexpr double relaxed_reply_timeout_seconds = 100500.0;
 double strict_time_limit_seconds(std::uint64_t max_tick_count);
 
-// Builds one player; an unknown specification or a bad port ends the thread.
+// Why a text is no player specification ("\"foo\" is not a player: ..."), or
+// nothing: the command line refuses such a text as a usage error.
+std::optional<std::string> player_spec_error(std::string_view spec);
+
+// Binds the port of a "tcp-" specification into the player's listener slot
+// (anything else binds nothing); a port that cannot be bound ends the thread
+// ("Failed to listen port 31001: ...").
+void bind_player_port(std::uint64_t player_index, const std::string& spec, StartupState& state);
+
+// A replay makes no player: of the specifications only a keyboard player's
+// slot and first camera reach the viewer. No port is bound.
+void apply_to_replay(std::uint64_t player_index, const std::string& spec, StartupState& state);
+
+// Builds one player, over the port bound for it if there is one; an unknown
+// specification or a bad port ends the thread.
 tessaro::player::BoxedPlayer<rovanta_model::Game> build_player(std::uint64_t player_index, const std::string& spec,
                                                                StartupState& state);
 

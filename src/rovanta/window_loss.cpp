@@ -5,7 +5,6 @@
 #include <X11/Xlib.h>
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -43,19 +42,11 @@ int on_x_connection_lost(Display*) {
   logging::exit_now(ending_status());
 }
 
-// SIGTERM is the window's close request (the window system's signal handler
-// turns it into one); a closed terminal asks the same.
-void on_hangup(int) { std::raise(SIGTERM); }
-
 }  // namespace
 
 void install_window_loss_handlers() {
   XSetErrorHandler(on_x_error);
   XSetIOErrorHandler(on_x_connection_lost);
-  struct sigaction hangup {};
-  hangup.sa_handler = on_hangup;
-  sigemptyset(&hangup.sa_mask);
-  ::sigaction(SIGHUP, &hangup, nullptr);
 }
 
 void set_match_to_end(std::shared_ptr<tessaro::app::game::MatchEnd> match) { match_to_end() = std::move(match); }

@@ -1,8 +1,9 @@
 #pragma once
 // Ends that do not come through the window's close request: the X connection
-// lost or the window destroyed from outside, and SIGHUP (a closed terminal).
-// Each ends the program as closing the window does: the live match is ended
-// (whole log lines written out) and the status is 0, or 101 with the reason.
+// lost or the window destroyed from outside. Each ends the program as closing
+// the window does: the live match is ended (whole log lines written out) and
+// the status is 0, or 101 with the reason. (SIGINT, SIGTERM and SIGHUP are
+// close requests from the program's start on: see main.)
 #include "tessaro/app/game/match_end.hpp"
 
 #include <memory>
@@ -10,7 +11,7 @@
 namespace rovanta::startup {
 
 // Installs the handlers; call once the window exists (the window system's own
-// handlers are replaced, and SIGTERM is then the window's close request).
+// handlers are replaced).
 void install_window_loss_handlers();
 
 // The live match to end when the window is lost; none before it is built and

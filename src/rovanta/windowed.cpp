@@ -12,6 +12,9 @@
 #include "vistrel/loading_screen/loading_screen.hpp"
 
 #include "logging/fatal.hpp"
+#include "prelude/interruption.hpp"
+
+#include <SDL.h>
 
 #include <memory>
 #include <utility>
@@ -81,6 +84,11 @@ void release_for_replay(MatchParts match) {
 
 void run_windowed(const Opt& opt, WindowedStart start) {
   using namespace startup;
+  // Asked to stop during start-up: the window would close at its first frame.
+  if (prelude::interruption::requested()) end_process();
+  // SIGINT, SIGTERM and SIGHUP are the program's own (see main): the window
+  // system must not install handlers of its own for them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   vistrel::context::ContextOptions context_options;
   context_options.title = "Rovanta";
   context_options.vsync = opt.vsync;

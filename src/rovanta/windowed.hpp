@@ -20,7 +20,8 @@
 
 namespace rovanta {
 
-// What the program entry has prepared, in every mode, before the mode is known.
+// What the program entry has prepared for the window. A replay comes with no
+// player and no output file: it plays no match.
 struct WindowedStart {
   rovanta_model::Options options;
   std::optional<prelude::File> log_file;
@@ -53,9 +54,9 @@ struct MatchParts {
   std::vector<tessaro::player::BoxedPlayer<rovanta_model::Game>> players;
 };
 
-// A replay plays no match: the players are released (a time-limited player
-// writes its time-used file, a TCP player closes its port) and the log and
-// results files are closed with nothing written.
+// A replay plays no match: whatever match parts it was handed are released
+// (players finish as at an end, files close with nothing written). The
+// program entry hands it none; this keeps the replay from ever writing.
 void release_for_replay(MatchParts match);
 
 }  // namespace startup

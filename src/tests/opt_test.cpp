@@ -46,6 +46,54 @@ TEST(CommandLine, UsageErrorsEndWithStatusOneAndHelpWithZero) {
   }
 }
 
+// A usage error says what is wrong with which option, then points to the help.
+TEST(CommandLine, UsageErrorsNameTheOptionAndWhatItTakes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    bool points_to_help = true;  // refusals of option pairs stand alone, as --replay with --noshow does
+  };
+  const std::string kinds = "tcp-PORT, tcp-PORT-strict, helper, go_to_ball, keyboard or empty";
+  const Case cases[] = {
+      {{"--p1", "foo"}, "--p1: \"foo\" is not a player: " + kinds},
+      {{"--p2", "Helper"}, "--p2: \"Helper\" is not a player: " + kinds},
+      {{"--p1", "keyboard "}, "--p1: \"keyboard \" is not a player: " + kinds},
+      {{"--p2", ""}, "--p2: \"\" is not a player: " + kinds},
+      {{"--p1", "tcp-"}, "--p1: \"tcp-\" has no port from 0 to 65535: cannot parse integer from empty string"},
+      {{"--p1", "tcp-70000"},
+       "--p1: \"tcp-70000\" has no port from 0 to 65535: number too large to fit in target type"},
+      {{"--p2", "tcp-31001-Strict"},
+       "--p2: \"tcp-31001-Strict\" has no port from 0 to 65535: invalid digit found in string"},
+      {{"--duration", "-5"}, "--duration: -5 is not a whole number from 0 to 18446744073709551615"},
+      {{"--duration=-5"}, "--duration: -5 is not a whole number from 0 to 18446744073709551615"},
+      {{"--team-size", "-1"}, "--team-size: -1 is not a whole number from 0 to 100"},
+      {{"--seed", "-1"}, "--seed: -1 is not a whole number from 0 to 4294967295"},
+      {{"--fast-forward", "-0"}, "--fast-forward: -0 is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "-1.5"}, "--seed: -1.5 is not a whole number from 0 to 4294967295"},
+      {{"--export-arena", "arena.obj", "--noshow"},
+       "--export-arena cannot be used with --noshow: the arena is exported only from the window", false},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const auto result = parse(c.args);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(std::holds_alternative<int>(result)) << c.message;
+    EXPECT_EQ(std::get<int>(result), 1) << c.message;
+    EXPECT_NE(err.find(c.message + "\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Run with --help for more information.") != std::string::npos, c.points_to_help) << err;
+  }
+}
+
+TEST(CommandLine, EveryPlayerKindIsAccepted) {
+  for (const char* spec : {"empty", "helper", "go_to_ball", "keyboard", "tcp-0", "tcp-31001", "tcp-65535-strict",
+                           "tcp-tcp-5-strict-strict"}) {
+    const auto result = parse({"--p1", spec, "--p2", spec});
+    ASSERT_TRUE(std::holds_alternative<Opt>(result)) << spec;
+    EXPECT_EQ(std::get<Opt>(result).player_1, spec);
+    EXPECT_EQ(std::get<Opt>(result).player_2, spec);
+  }
+}
+
 TEST(CommandLine, ValuesAndDefaults) {
   auto defaults = parse({});
   ASSERT_TRUE(std::holds_alternative<Opt>(defaults));

@@ -81,4 +81,23 @@ TEST(PlayerSpec, OnlyTcpPlayersTakeTheirFiles) {
   std::filesystem::remove_all(folder);
 }
 
+// The ports are bound before the output files are made; the TCP player then
+// listens on the port bound for it, and other kinds bind nothing.
+TEST(PlayerSpec, TcpPlayerListensOnThePortBoundBeforeIt) {
+  rovanta_model::Options options;
+  StartupState state(options);
+  rovanta::bind_player_port(0, "helper", state);
+  rovanta::bind_player_port(1, "tcp-0-strict", state);  // the system picks a free port
+  EXPECT_FALSE(state.listeners[0].has_value());
+  ASSERT_TRUE(state.listeners[1].has_value());
+  const std::uint16_t port = state.listeners[1]->port();
+  EXPECT_NE(port, 0);
+  auto player = rovanta::build_player(1, "tcp-0-strict", state);
+  EXPECT_FALSE(state.listeners[1].has_value()) << "the player took it";
+  EXPECT_FALSE(tessaro::player::tcp::Listener::try_bind(port).has_value()) << "the player listens on it";
+  player->finish();
+  player.reset();
+  EXPECT_TRUE(tessaro::player::tcp::Listener::try_bind(port).has_value()) << "released with the player";
+}
+
 }  // namespace

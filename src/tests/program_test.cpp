@@ -6,12 +6,21 @@
 
 #include "support/processes.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,6 +242,7 @@ TEST_F(Program, CommandLineStatuses) {
     std::string err;  // expected in standard error
   };
   const std::string port = std::to_string(free_port());
+  const std::string program_folder = fs::canonical(ROVANTA_BINARY).parent_path().string();
   const Case cases[] = {
       {{"--nitro", "yes"}, 1, "", "provided string was not `true` or `false`"},
       {{"--seed", "4294967296"}, 1, "", "number too large to fit in target type"},
@@ -241,16 +251,31 @@ TEST_F(Program, CommandLineStatuses) {
       {{"--help"}, 0, "--noshow", ""},
       {{"--version"}, 0, "1.1.1", ""},
       {{"--noshow", "--p1", "empty", "--log-file", "/nonexistent-folder/game.log"}, 101, "INFO - options: Opt {",
-       "Failed to create log file: No such file or directory (os error 2)\n"},
+       "Failed to create log file: \"/nonexistent-folder/game.log\": No such file or directory (os error 2)\n"},
       {{"--noshow", "--p1", "empty", "--results-file", "/nonexistent-folder/r.txt"}, 101, "",
-       "Failed to create results file: No such file or directory (os error 2)\n"},
+       "Failed to create results file: \"/nonexistent-folder/r.txt\": No such file or directory (os error 2)\n"},
       {{"--noshow", "--p1", "empty", "--p2-dump", "/nonexistent-folder/d"}, 101, "",
-       "Failed to create dump file: No such file or directory (os error 2)\n"},
+       "Failed to create dump file: \"/nonexistent-folder/d\": No such file or directory (os error 2)\n"},
       {{"--noshow", "--p1", "empty", "--p1-tl", "/nonexistent-folder/t"}, 101, "",
-       "Failed to create tl file: No such file or directory (os error 2)\n"},
-      {{"--noshow", "--p1", "empty", "--p2", "Helper"}, 101, "", "Unknown player specification \"Helper\""},
-      {{"--noshow", "--p1", "tcp-70000"}, 101, "", "number too large to fit in target type"},
-      {{"--noshow", "--p1", "tcp-" + port, "--p2", "tcp-" + port}, 101, "", "Failed to listen port: "},
+       "Failed to create tl file: \"/nonexistent-folder/t\": No such file or directory (os error 2)\n"},
+      // A relative path counts from the program's folder, which the message names.
+      {{"--noshow", "--p1", "empty", "--log-file", "nonexistent-folder/game.log"}, 101, "",
+       "Failed to create log file: \"nonexistent-folder/game.log\" (" + program_folder +
+           "/nonexistent-folder/game.log): No such file or directory (os error 2)\n"},
+      {{"--noshow", "--p1", "empty", "--p2", "Helper"}, 1, "",
+       "--p2: \"Helper\" is not a player: tcp-PORT, tcp-PORT-strict, helper, go_to_ball, keyboard or empty\n"
+       "Run with --help for more information."},
+      {{"--noshow", "--p1", "foo"}, 1, "", "--p1: \"foo\" is not a player"},
+      {{"--noshow", "--p1", "tcp-70000"}, 1, "", "number too large to fit in target type\nRun with --help"},
+      {{"--noshow", "--p1", "tcp-" + port, "--p2", "tcp-" + port}, 101, "",
+       "Failed to listen port " + port + ": Address already in use (os error 98)\n"},
+      {{"--noshow", "--p1", "empty", "--export-arena", path("arena.obj")}, 1, "",
+       "--export-arena cannot be used with --noshow"},
+      {{"--noshow", "--p1", "empty", "--duration", "-5"}, 1, "",
+       "--duration: -5 is not a whole number from 0 to 18446744073709551615\n"},
+      {{"--noshow", "--p1", "empty", "--team-size", "-1"}, 1, "",
+       "--team-size: -1 is not a whole number from 0 to 100\n"},
+      {{"--noshow", "--p1", "empty", "--seed", "-1"}, 1, "", "--seed: -1 is not a whole number from 0 to 4294967295\n"},
       // A team the arena cannot set up: no abort, no endless growth.
       {{"--noshow", "--p1", "empty", "--team-size", "1000000000"}, 1, "", "--team-size: must be between 0 and 100"},
       {{"--noshow", "--p1", "empty", "--team-size", "9223372036854775808"}, 1, "",
@@ -279,6 +304,166 @@ TEST_F(Program, CommandLineStatuses) {
     EXPECT_NE(outcome.err.find(c.err), std::string::npos) << c.args.front() << "\n" << outcome.err;
   }
   EXPECT_FALSE(fs::exists(path("same"))) << "refused before any file is made";
+  EXPECT_FALSE(fs::exists(path("arena.obj")));
+}
+
+// A start that fails, wherever it fails, leaves the outputs as they were:
+// files that were there keep every byte, and no file appears.
+TEST_F(Program, StartThatFailsLeavesEveryOutputAsItWas) {
+  test_support::PortHolder taken;
+  ASSERT_TRUE(taken.holding());
+  const std::string busy = std::to_string(taken.port());
+  const std::string free = std::to_string(free_port());
+  const std::string listen_error = "Failed to listen port " + busy + ": Address already in use (os error 98)\n";
+  const fs::path outputs = dir_ / "outputs";
+  const std::string unmakeable = (outputs / "missing" / "R").string();
+  struct Case {
+    std::string name;
+    std::vector<std::string> players;
+    std::set<std::string> existing;  // outputs that hold a file before the start
+    std::string results;             // the results file's path
+    std::string error;               // the end of standard error
+  };
+  const Case cases[] = {
+      {"port taken", {"--p1", "tcp-" + busy + "-strict"}, {"D", "T", "L", "R"}, "R", listen_error},
+      {"port taken, no file yet", {"--p1", "tcp-" + busy + "-strict"}, {}, "R", listen_error},
+      {"second port taken", {"--p1", "tcp-" + free + "-strict", "--p2", "tcp-" + busy}, {"D", "L"}, "R", listen_error},
+      {"results cannot be made", {"--p1", "tcp-" + free + "-strict"}, {"D", "L"}, unmakeable,
+       "Failed to create results file: \"" + unmakeable + "\": No such file or directory (os error 2)\n"},
+      {"results cannot be made, no file yet", {"--p1", "helper"}, {}, unmakeable,
+       "Failed to create results file: \"" + unmakeable + "\": No such file or directory (os error 2)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(outputs);
+    fs::create_directories(outputs);
+    for (const std::string& name : c.existing) std::ofstream(outputs / name) << "before " << name << "\n";
+    std::vector<std::string> args = {"--noshow", "--duration", "5"};
+    args.insert(args.end(), c.players.begin(), c.players.end());
+    for (const auto& [option, name] : {std::pair{"--p1-dump", "D"}, {"--p1-tl", "T"}, {"--log-file", "L"}}) {
+      args.insert(args.end(), {option, (outputs / name).string()});
+    }
+    const std::string results = c.results.starts_with("/") ? c.results : (outputs / c.results).string();
+    args.insert(args.end(), {"--results-file", results});
+    const Outcome outcome = rovanta(args);
+    EXPECT_EQ(outcome.status, 101) << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with(c.error)) << outcome.err;
+    EXPECT_EQ(outcome.out.find("Waiting for client"), std::string::npos) << outcome.out;
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(outputs)) found.insert(entry.path().filename().string());
+    EXPECT_EQ(found, c.existing);
+    for (const std::string& name : c.existing) {
+      EXPECT_EQ(read_file(outputs / name), "before " + name + "\n") << name;
+    }
+  }
+}
+
+// A replay plays no match: no player is made, so no port is bound and no
+// strategy is waited for, whatever the players named.
+TEST_F(Program, ReplayMakesNoPlayer) {
+  test_support::PortHolder taken;
+  ASSERT_TRUE(taken.holding());
+  const std::string missing = path("missing.log");
+  const std::vector<std::string> players[] = {
+      {},
+      {"--p1", "tcp-" + std::to_string(taken.port())},
+      {"--p1", "keyboard", "--p2", "tcp-" + std::to_string(free_port()) + "-strict"},
+  };
+  for (const auto& named : players) {
+    std::vector<std::string> args = {"--replay", missing};
+    args.insert(args.end(), named.begin(), named.end());
+    const Outcome outcome = rovanta(args);
+    EXPECT_EQ(outcome.status, 101) << outcome.err;
+    EXPECT_TRUE(
+        outcome.err.ends_with("Failed to open file: \"" + missing + "\": No such file or directory (os error 2)\n"))
+        << outcome.err;
+    EXPECT_EQ(outcome.out.find("Waiting for client"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("Failed to listen port"), std::string::npos) << outcome.out;
+  }
+}
+
+// Runs the program with a limit on the size of every file it writes, in bytes
+// (a shell's ulimit counts 512-byte blocks). Its output comes through pipes,
+// which the limit does not cut, and a write past the limit fails with "File
+// too large" instead of ending the program by signal.
+Outcome run_with_file_size_limit(std::vector<std::string> args, rlim_t bytes) {
+  args.insert(args.begin(), ROVANTA_BINARY);
+  std::vector<std::string> env = test_support::program_environment();
+  const auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (auto& text : strings) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+  };
+  std::vector<char*> argv = pointers(args);
+  std::vector<char*> envp = pointers(env);
+  int out[2], err[2];
+  Outcome outcome;
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return outcome;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  std::string* texts[] = {&outcome.out, &outcome.err};
+  pollfd fds[] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  const auto open_pipes = [&] { return (fds[0].fd >= 0 ? 1 : 0) + (fds[1].fd >= 0 ? 1 : 0); };
+  const bool drained = prelude_testing::wait_until(
+      prelude_testing::generous,
+      [&] {
+        ::poll(fds, 2, 10);
+        for (int i = 0; i < 2; ++i) {
+          if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+          char buffer[4096];
+          const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+          if (got > 0) {
+            texts[i]->append(buffer, static_cast<std::size_t>(got));
+          } else if (got == 0 || errno != EINTR) {
+            ::close(fds[i].fd);
+            fds[i].fd = -1;
+          }
+        }
+        return open_pipes() == 0;
+      },
+      "the program to close its output", [&] { return outcome.out + outcome.err; }, std::chrono::milliseconds(0));
+  if (!drained) ::kill(pid, SIGKILL);
+  for (pollfd& fd : fds) {
+    if (fd.fd >= 0) ::close(fd.fd);
+  }
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return outcome;
+}
+
+// Results that cannot be written whole (the disk is full, or a size limit)
+// leave the previous results, and nothing beside them.
+TEST_F(Program, ResultsThatCannotBeWrittenLeaveNothingBeside) {
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "results there before" : "no results before");
+    const fs::path outputs = dir_ / "outputs";
+    fs::remove_all(outputs);
+    fs::create_directories(outputs);
+    if (existing) std::ofstream(outputs / "R") << "old\n";
+    const Outcome outcome = run_with_file_size_limit(
+        {"--noshow", "--p1", "empty", "--p2", "empty", "--duration", "0", "--results-file", (outputs / "R").string()},
+        8);
+    EXPECT_EQ(outcome.status, 101) << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("Failed to write results: File too large (os error 27)\n")) << outcome.err;
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(outputs)) found.insert(entry.path().filename().string());
+    EXPECT_EQ(found, existing ? std::set<std::string>{"R"} : std::set<std::string>{});
+    if (existing) {
+      EXPECT_EQ(read_file(outputs / "R"), "old\n");
+    }
+  }
 }
 
 // A game log cut short by a full disk or a file-size limit ends at its last
@@ -331,5 +516,107 @@ TEST_F(Program, DumpThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(outcome.status, 101) << outcome.err;
   EXPECT_TRUE(outcome.err.ends_with("Failed to write dump file: No space left on device (os error 28)\n")) << outcome.err;
 }
+
+// A reader of standard output that leaves early (`| grep -m1 ...`) must not end
+// the match: later log lines are dropped and the match plays to its end.
+TEST_F(Program, ClosedStandardOutputNeverEndsTheMatch) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe2(pipe_ends, O_CLOEXEC), 0);
+  const std::uint16_t port = free_port();
+  // Standard output is the pipe (descriptor 3 in the shell).
+  test_support::Child program(
+      {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&3 3>&-", ROVANTA_BINARY, "--noshow", "--p1",
+       "tcp-" + std::to_string(port), "--p2", "helper", "--duration", "40", "--log-file", path("game.log"),
+       "--results-file", path("results.txt")},
+      test_support::program_environment(), dir_ / "rovanta.out", dir_ / "rovanta.err", pipe_ends[1]);
+  ::close(pipe_ends[1]);
+  std::string seen;
+  char buffer[4096];
+  while (seen.find("Waiting for client on port") == std::string::npos) {
+    const ssize_t got = ::read(pipe_ends[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(got));
+  }
+  ASSERT_NE(seen.find("Waiting for client on port"), std::string::npos) << seen;
+  ::close(pipe_ends[0]);  // the reader is gone before the strategy connects
+  Child client = start_client(port, "play");
+  const int status = program.wait(4 * prelude_testing::generous);
+  EXPECT_EQ(client.wait().status, 0);
+  EXPECT_EQ(status, 0) << read_file(dir_ / "rovanta.err");
+  EXPECT_EQ(read_file(dir_ / "rovanta.err"), "");
+  check_log(40);
+  EXPECT_EQ(read_lines(path("results.txt")).size(), 3u) << read_file(path("results.txt"));
+}
+
+struct StopCase {
+  int signal;
+  std::string name;
+  std::string phase;  // "connection": no strategy connects; "reply": it hangs at its 40th view
+};
+
+std::ostream& operator<<(std::ostream& out, const StopCase& c) { return out << c.name << " " << c.phase; }
+
+class StopSignal : public Program, public ::testing::WithParamInterface<StopCase> {};
+
+// SIGINT, SIGTERM or SIGHUP end a headless match at once, also while it waits
+// for a strategy: every line so far is in the log and the dump, whole, the
+// time-used file is written, the results stay as they were, one line on
+// standard error says so, and the status is 128 + the signal's number.
+TEST_P(StopSignal, EndsTheMatchAtOnceWithEveryLineWrittenWhole) {
+  const StopCase& c = GetParam();
+  const std::uint16_t port = free_port();
+  const std::string previous_results = "1:2:ok\n2:0:ok\n7\n";
+  std::ofstream(path("results.txt")) << previous_results;
+  test_support::Child program({ROVANTA_BINARY, "--noshow", "--p1", "tcp-" + std::to_string(port) + "-strict", "--p2",
+                               "helper", "--duration", "1000", "--log-file", path("game.log"), "--results-file",
+                               path("results.txt"), "--p1-dump", path("p1.dump"), "--p1-tl", path("p1.tl")},
+                              test_support::program_environment(), dir_ / "rovanta.out", dir_ / "rovanta.err");
+  std::optional<Child> client;
+  std::uint64_t tick = 0;
+  if (c.phase == "connection") {
+    ASSERT_TRUE(prelude_testing::wait_until(
+        prelude_testing::generous,
+        [&] { return read_file(dir_ / "rovanta.out").find("Waiting for client") != std::string::npos; },
+        "the program to listen", [&] { return read_file(dir_ / "rovanta.out"); }));
+  } else {
+    client.emplace(std::vector<std::string>{STRATEGY_CLIENT, std::to_string(port), "hang-40"}, dir_ / "client.out",
+                   dir_ / "client.err");
+    tick = 39;
+    ASSERT_TRUE(prelude_testing::wait_until(
+        prelude_testing::generous,
+        [&] { return read_file(dir_ / "client.out").find("hanging at view 40") != std::string::npos; },
+        "the strategy to hang", [&] { return read_file(dir_ / "rovanta.out") + read_file(dir_ / "client.out"); }));
+  }
+  const int status = program.stop(prelude_testing::generous, c.signal);
+  const std::string out = read_file(dir_ / "rovanta.out");
+  const std::string err = read_file(dir_ / "rovanta.err");
+  EXPECT_EQ(status, 128 + c.signal) << err;
+  EXPECT_EQ(err, "Match interrupted by " + c.name + " at tick " + std::to_string(tick) + "\n");
+  EXPECT_EQ(out.find("Player down"), std::string::npos) << out;
+  check_log(tick);  // the rules and the views of ticks 0 to `tick`, the view the strategy hangs on last
+  const std::string dump = read_file(path("p1.dump"));
+  if (c.phase == "connection") {
+    EXPECT_EQ(dump, "");
+  } else {
+    EXPECT_EQ(read_lines(path("p1.dump")).size(), tick + 2) << "the rules and every view sent";
+    EXPECT_EQ(dump.back(), '\n');
+    EXPECT_EQ(read_lines(path("p1.dump")).front(), read_lines(path("game.log")).front());
+    EXPECT_EQ(client->wait().status, 0) << "the connection is closed";
+  }
+  EXPECT_TRUE(std::regex_match(read_file(path("p1.tl")), std::regex("\\d+\n"))) << read_file(path("p1.tl"));
+  EXPECT_EQ(read_file(path("results.txt")), previous_results);
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".results")) << "left beside: " << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
+                         ::testing::Values(StopCase{SIGINT, "SIGINT", "connection"},
+                                           StopCase{SIGTERM, "SIGTERM", "connection"},
+                                           StopCase{SIGHUP, "SIGHUP", "connection"},
+                                           StopCase{SIGINT, "SIGINT", "reply"},
+                                           StopCase{SIGTERM, "SIGTERM", "reply"},
+                                           StopCase{SIGHUP, "SIGHUP", "reply"}),
+                         [](const auto& info) { return info.param.name + "_" + info.param.phase; });
 
 }  // namespace

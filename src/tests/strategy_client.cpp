@@ -4,7 +4,9 @@
 // MODE: play (drive at the ball), debug (replies with debug text over several
 // lines), disconnect (leaves after three ticks), garbage (answers with text
 // that is not JSON), stall (thinks 10.5 s on each of its first two ticks),
-// huge (answers with one line larger than 64 MiB).
+// huge (answers with one line larger than 64 MiB), hang-N (plays, then never
+// answers its Nth view: it prints "hanging at view N" and waits until the
+// runner closes the connection).
 #include "json/json.hpp"
 #include "model/client_view.hpp"
 
@@ -116,8 +118,16 @@ int main(int argc, char** argv) {
 
   std::string rules;
   if (!connection.read_line(rules)) return 1;
+  const int hang_at = mode.starts_with("hang-") ? std::stoi(mode.substr(5)) : 0;
   std::string view;
   for (int tick = 0; connection.read_line(view); ++tick) {
+    if (tick + 1 == hang_at) {
+      std::printf("hanging at view %d\n", hang_at);
+      std::fflush(stdout);
+      while (connection.read_line(view)) {
+      }
+      return 0;
+    }
     std::string reply = actions_for(view);
     if (mode == "debug") {
       reply += "|[{\"Sphere\":{\"x\":0.0,\"y\":1.0,\"z\":0.0,\"radius\":1.0,\"r\":1.0,\"g\":0.0,\"b\":0.0,\"a\":0.5}},\n";

@@ -5,17 +5,23 @@
 #include "model/client_view.hpp"
 #include "model/game.hpp"
 #include "schematic_renderer/custom_rendering/custom.hpp"
+#include "schematic_renderer/custom_rendering/debug_shapes.hpp"
+#include "support/program.hpp"
 #include "tessaro/player/stream_player.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -184,6 +190,274 @@ TEST(StrategyReadme, HandshakeAndRepliesAreAcceptedAsShown) {
   for (const std::string& text : examples.debug_texts) {
     EXPECT_TRUE(read_customs(text).has_value()) << text;
   }
+}
+
+// The README's text, with every run of white space made one space, so that a
+// phrase is found however its lines are wrapped.
+std::string readme_text() {
+  std::ifstream in(ROVANTA_README);
+  std::stringstream text;
+  text << in.rdbuf();
+  return std::regex_replace(text.str(), std::regex(R"(\s+)"), " ");
+}
+
+// One reply through the program's own reader, as the README's client sends it.
+std::expected<tessaro::player::Reply<rovanta_model::Game>, tessaro::player::PlayerError> exchange_reply(
+    const std::string& handshake, const std::string& reply) {
+  const rovanta_model::Game game = example_match();
+  Connection connection;
+  connection.send(handshake);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto player = StreamPlayer<rovanta_model::Game>::connect(LineStream(connection.runner, std::nullopt), deadline);
+  EXPECT_TRUE(player.has_value()) << player.error().message();
+  if (!player) return std::unexpected(player.error());
+  connection.send(reply);
+  return player->exchange(game.rules(), game.player_view(0), deadline);
+}
+
+TEST(StrategyReadme, ReplyKeysAreRobotIdsInDecimalDigitsAndAnyOtherKeyIsAnError) {
+  const Examples examples = classify(section_blocks());
+  const std::string action =
+      R"({"target_velocity_x":0.0,"target_velocity_y":0.0,"target_velocity_z":30.0,"jump_speed":0.0,"use_nitro":false})";
+  struct Case {
+    std::string key;
+    std::optional<std::uint64_t> robot;  // none: the reply is refused
+    bool named;                          // the README names the key as an example
+  };
+  const Case cases[] = {{"1", 1, false},  {"01", 1, true},           {"+1", 1, true},
+                        {"7", 7, false},  {"x", std::nullopt, true}, {"1.0", std::nullopt, true},
+                        {"-1", std::nullopt, true}, {" 1", std::nullopt, true}};
+  const std::string readme = readme_text();
+  for (const Case& c : cases) {
+    const auto answer = exchange_reply(examples.handshake, "{\"" + c.key + "\":" + action + "}\n");
+    ASSERT_EQ(answer.has_value(), c.robot.has_value()) << "key \"" << c.key << "\"";
+    if (c.named) {
+      EXPECT_NE(readme.find("`\"" + c.key + "\"`"), std::string::npos) << "the README names the key " << c.key;
+    }
+    if (answer) {
+      ASSERT_EQ(answer->actions.size(), 1u);
+      EXPECT_EQ(answer->actions.begin()->first, *c.robot) << c.key;
+    } else {
+      if (c.key == "x") {
+        EXPECT_NE(readme.find("`" + answer.error().message() + "`"), std::string::npos)
+            << "the README quotes the error: " << answer.error().message();
+      }
+    }
+  }
+}
+
+TEST(StrategyReadme, ADebugTextThatIsNotAShapeListIsShownRawAndDrawsNoShape) {
+  namespace cr = rovanta_schematic_renderer::custom_rendering;
+  const std::string sphere = R"({"Sphere":{"x":0.0,"y":7.8,"z":0.0,"radius":2.5,"r":1.0,"g":0.0,"b":0.0,"a":0.5}})";
+  const std::string texts[] = {
+      "going for the ball",
+      "[" + sphere + R"(,{"Cube":{"x":1.0}}])",
+      "[" + sphere + R"(,{"Sphere":{"x":0.0}}])",
+      "[" + sphere + "] and more",
+  };
+  for (const std::string& text : texts) {
+    const cr::PlayerShapes shown = cr::player_shapes(0, text);
+    EXPECT_FALSE(shown.read) << text;
+    ASSERT_EQ(shown.shapes.size(), 1u) << "the raw text alone: " << text;
+    const auto* panel = std::get_if<cr::PanelText>(&shown.shapes[0]);
+    ASSERT_NE(panel, nullptr) << text;
+    EXPECT_EQ(panel->lines, std::vector<std::string>{text});
+  }
+  EXPECT_NE(readme_text().find("is shown as it is, as lines of text in the panel, and none of its shapes is drawn"),
+            std::string::npos);
+  // The same sphere in a list that reads is drawn.
+  const cr::PlayerShapes drawn = cr::player_shapes(0, "[" + sphere + "]");
+  EXPECT_TRUE(drawn.read);
+  ASSERT_EQ(drawn.shapes.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<cr::SphereShape>(drawn.shapes[0]));
+}
+
+// ---- what the README tells of a robot's moves, checked on the model itself
+
+struct Bench {
+  rovanta_model::Game game = example_match();
+  rovanta_model::Robot& robot() {
+    for (auto& r : game.robots) {
+      if (r.id == 1) return r;
+    }
+    ADD_FAILURE() << "no robot 1";
+    return game.robots.front();
+  }
+  void tick(const client_view::Action& action) {
+    rovanta_model::ActionsOf<client_view::Action> actions;
+    actions[0][1] = action;
+    game.process_turn(actions);
+  }
+};
+
+double speed(const geom::Vec3<double>& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+TEST(StrategyReadme, ARobotHitsTheBallByRunningOrJumpingIntoIt) {
+  const std::string readme = readme_text();
+  EXPECT_NE(readme.find("There is no kick action: a robot hits the ball by running or jumping into it."),
+            std::string::npos);
+  EXPECT_NE(readme.find("sends it off at about 28 units/s, forwards and up; with `jump_speed` 15 at the moment of "
+                        "contact, at about 46."),
+            std::string::npos);
+  struct Case {
+    double jump_speed_at_contact;
+    double ball_speed;  // "about" in the README: within 1 unit/s
+  };
+  for (const Case& c : {Case{0.0, 28.0}, Case{15.0, 46.0}}) {
+    Bench bench;
+    for (auto& r : bench.game.robots) {
+      if (r.id != 1) r.position = {25.0, 1.0, 35.0};
+    }
+    bench.robot().position = {0.0, 1.0, -10.0};
+    bench.game.ball.position = {0.0, 2.0, 0.0};
+    bench.game.ball.velocity = {0.0, 0.0, 0.0};
+    client_view::Action run{};
+    run.target_velocity_z = 30.0;
+    bool hit = false;
+    for (int tick = 0; tick < 60 && !hit; ++tick) {
+      const double gap = speed(bench.game.ball.position - bench.robot().position) - 3.0;
+      run.jump_speed = gap < 0.6 ? c.jump_speed_at_contact : 0.0;
+      bench.tick(run);
+      hit = speed(bench.game.ball.velocity) > 1.0;
+    }
+    ASSERT_TRUE(hit) << "jump speed " << c.jump_speed_at_contact;
+    EXPECT_NEAR(speed(bench.game.ball.velocity), c.ball_speed, 1.0) << "jump speed " << c.jump_speed_at_contact;
+    EXPECT_GT(bench.game.ball.velocity.y, 0.0) << "forwards and up";
+    EXPECT_GT(bench.game.ball.velocity.z, 0.0) << "forwards and up";
+  }
+}
+
+TEST(StrategyReadme, AJumpLandsAboutASecondLaterAndNitroActsAsTold) {
+  const std::string readme = readme_text();
+  for (const char* said : {"off the floor at 15, it lands again about a second later",
+                           "keeps rising at about 14.5 units/s until its nitro is spent",
+                           "50 points a second while it pushes", "never beyond 30 along the ground"}) {
+    EXPECT_NE(readme.find(said), std::string::npos) << said;
+  }
+  // Off the floor at 15: back on it about a second later.
+  Bench jump;
+  client_view::Action up{};
+  up.jump_speed = 15.0;
+  jump.tick(up);
+  EXPECT_FALSE(jump.robot().touch_normal.has_value());
+  EXPECT_DOUBLE_EQ(jump.robot().radius, 1.05);
+  int airborne = 1;
+  while (!jump.robot().touch_normal && airborne < 200) {
+    jump.tick(client_view::Action{});
+    ++airborne;
+  }
+  EXPECT_NEAR(airborne, 60, 4) << "ticks in the air";
+
+  // In the air, nitro towards (0, 100, 0) cancels gravity until the tank is empty.
+  Bench air;
+  air.tick(up);
+  client_view::Action rise{};
+  rise.target_velocity_y = 100.0;
+  rise.use_nitro = true;
+  air.tick(rise);
+  const double rising = air.robot().velocity.y;
+  EXPECT_NEAR(rising, 14.5, 0.05);
+  for (int tick = 0; tick < 30; ++tick) air.tick(rise);
+  EXPECT_NEAR(air.robot().velocity.y, rising, 1e-6) << "half a second on";
+  EXPECT_NEAR(air.robot().nitro, 50.0 - 50.0 * 31.0 / 60.0, 0.5) << "50 points a second";
+  for (int tick = 0; tick < 40; ++tick) air.tick(rise);
+  EXPECT_NEAR(air.robot().nitro, 0.0, 1e-9);
+  EXPECT_LT(air.robot().velocity.y, rising - 1.0) << "falling back once the tank is empty";
+
+  // On the ground nitro gets to 30 sooner, never beyond, and keeps burning.
+  Bench plain, boosted;
+  client_view::Action fast{};
+  fast.target_velocity_x = 100.0;
+  client_view::Action fast_nitro = fast;
+  fast_nitro.use_nitro = true;
+  for (int tick = 0; tick < 10; ++tick) {
+    plain.tick(fast);
+    boosted.tick(fast_nitro);
+  }
+  EXPECT_GT(boosted.robot().velocity.x, plain.robot().velocity.x + 3.0);
+  for (int tick = 0; tick < 50; ++tick) {
+    plain.tick(fast);
+    boosted.tick(fast_nitro);
+    EXPECT_LT(speed(boosted.robot().velocity), 30.01);
+  }
+  EXPECT_NEAR(plain.robot().velocity.x, 30.0, 1e-6);
+  EXPECT_NEAR(boosted.robot().velocity.x, 30.0, 0.01);
+  EXPECT_NEAR(boosted.robot().nitro, 0.0, 1e-9) << "one second of pushing against the ground speed";
+}
+
+// ---- the end of a match, the results and repeating a match, on the program
+
+class StrategyReadmeProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("rovanta-readme-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(dir);
+  }
+  // A headless match between the built-in strategies; its exit status.
+  int play(std::vector<std::string> args, const std::string& name) {
+    const std::filesystem::path run = dir / name;
+    std::filesystem::create_directories(run);
+    args.insert(args.begin(), {"--noshow", "--p1", "helper", "--p2", "go_to_ball"});
+    test_support::Program program(std::move(args), run);
+    const int status = program.wait();
+    EXPECT_EQ(status, 0) << program.state();
+    return status;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(StrategyReadmeProgram, AGoalPauseRunningAtTheEndIsPlayedOutToTheTickBeforeTheRestart) {
+  const std::string log = (dir / "game.log").string();
+  ASSERT_EQ(play({"--seed", "42", "--duration", "400", "--log-file", log}, "pause"), 0);
+  std::ifstream in(log);
+  std::string line;
+  std::getline(in, line);  // the rules
+  std::optional<std::uint64_t> goal;
+  rovanta_model::render_view::Game last;
+  while (std::getline(in, line)) {
+    auto view = json::from_string<rovanta_model::render_view::Game>(line);
+    ASSERT_TRUE(view.has_value()) << line;
+    if (view->reset_ticks && !last.reset_ticks) goal = view->current_tick;
+    last = std::move(*view);
+  }
+  ASSERT_TRUE(goal.has_value()) << "a goal in the example match";
+  EXPECT_GT(last.current_tick, 400u);
+  EXPECT_EQ(last.reset_ticks, std::optional<std::int64_t>{1}) << "the tick before the restart";
+  EXPECT_EQ(last.current_tick - *goal, 118u);
+  const std::string said = "With `--seed 42 --duration 400` (`--p1 helper --p2 go_to_ball`) the pause of the goal at tick " + std::to_string(*goal) + " runs until tick " +
+                           std::to_string(last.current_tick) + ", the game log's last view; the strategies' last view is tick " +
+                           std::to_string(last.current_tick - 1) + ".";
+  EXPECT_NE(readme_text().find(said), std::string::npos) << said;
+}
+
+TEST_F(StrategyReadmeProgram, ResultsArePlayer1FirstAndTheSameSeedGivesTheSameBytes) {
+  std::string shown;
+  for (const std::string& block : section_blocks()) {
+    if (std::regex_search(block, std::regex(R"(^[12]:\d+:(ok|crash)\n)"))) shown = block;
+  }
+  ASSERT_FALSE(shown.empty()) << "the README's results example";
+  EXPECT_NE(readme_text().find("`--seed 42 --duration 1400 --p1 helper --p2 go_to_ball --results-file results.txt`"),
+            std::string::npos)
+      << "the match the example comes from";
+  std::string logs[2], results[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string name = "run" + std::to_string(run);
+    const auto log = dir / (name + ".log");
+    const auto out = dir / (name + ".txt");
+    ASSERT_EQ(play({"--seed", "42", "--duration", "1400", "--log-file", log.string(), "--results-file", out.string()},
+                   name),
+              0);
+    logs[run] = test_support::read_file(log);
+    results[run] = test_support::read_file(out);
+  }
+  EXPECT_EQ(results[0], shown);
+  EXPECT_TRUE(logs[0] == logs[1]) << "two runs with the same seed and options differ";
+  EXPECT_GT(logs[0].size(), 1000u);
+  EXPECT_TRUE(results[0] == results[1]);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +100,50 @@ TEST_F(WindowEnding, HangUpClosesLikeTerminateAndKeepsThePreviousResults) {
   EXPECT_GT(check_whole_log(dir_ / "game.log"), 0u);
   EXPECT_EQ(read_file(dir_ / "results.txt"), "1:2:ok\n2:0:ok\n7\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4) << "nothing left beside it";
+}
+
+// SIGINT, SIGTERM and SIGHUP are the window's close request from the moment
+// the program starts: sent at start-up (before the window exists, while it is
+// made, while the viewer loads) or during the match, each ends the program as
+// a close does, with status 0, whole log lines and the previous results kept.
+TEST_F(WindowEnding, StopSignalsAtAnyMomentCloseAsTheWindowDoes) {
+  struct Moment {
+    std::string name;
+    std::chrono::milliseconds after;  // after the start, unless waiting for the match
+    bool blocked_at_start;            // sent at once, held until the program can take it
+    bool playing;                     // sent once the match is being played
+  };
+  const Moment moments[] = {
+      {"at start", 0ms, true, false},
+      {"after 100 ms", 100ms, false, false},
+      {"after 200 ms", 200ms, false, false},
+      {"after 400 ms", 400ms, false, false},
+      {"while playing", 0ms, false, true},
+  };
+  const std::pair<int, std::string> signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  const std::string previous_results = "1:2:ok\n2:0:ok\n7\n";
+  for (const auto& [signal, name] : signals) {
+    for (const Moment& moment : moments) {
+      SCOPED_TRACE(name + " " + moment.name);
+      std::ofstream(dir_ / "results.txt") << previous_results;
+      fs::remove(dir_ / "game.log");
+      const std::vector<int> blocked =
+          moment.blocked_at_start ? std::vector<int>{SIGINT, SIGTERM, SIGHUP} : std::vector<int>{};
+      Program live({"--p1", "empty", "--p2", "helper", "--no-countdown", "--log-file", path("game.log"),
+                    "--results-file", path("results.txt")},
+                   dir_, "", blocked);
+      if (moment.playing) {
+        ASSERT_TRUE(wait_until(generous, [&] { return size_of(dir_ / "game.log") > 0 || !live.running(); },
+                               "the first log lines", [&] { return live.state(); }));
+      } else {
+        std::this_thread::sleep_for(moment.after);  // the moment to send at; nothing is checked by time
+      }
+      EXPECT_EQ(live.close(generous, signal), 0) << live.state();
+      EXPECT_EQ(live.err(), "");
+      if (size_of(dir_ / "game.log") > 0) check_whole_log(dir_ / "game.log");
+      EXPECT_EQ(read_file(dir_ / "results.txt"), previous_results);
+    }
+  }
 }
 
 // The window killed from outside (its X connection closed) or destroyed

@@ -83,7 +83,8 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
   EXPECT_EQ(read_file(dir_ / "results.txt"), "");
   EXPECT_EQ(read_file(dir_ / "p2.tl"), "");
 
-  // Its replay, while another program holds the first player's port.
+  // Its replay, while another program holds the first player's port: a replay
+  // makes no player.
   PortHolder other;
   fs::create_directories(dir_ / "replay");
   // Output files are refused with a replay (see replay_start_test.cpp); the
@@ -101,7 +102,9 @@ TEST_F(Windowed, LiveMatchThenItsReplayEachRunAndCloseCleanly) {
   ASSERT_TRUE(replay.running()) << replay.state();
   EXPECT_EQ(replay.close(), 0) << replay.err();
   EXPECT_EQ(replay.err(), "");
-  EXPECT_NE(replay.out().find("WARN - Failed to listen port: "), std::string::npos) << replay.out();
+  for (const char* line : {"Failed to listen port", "Waiting for client"}) {
+    EXPECT_EQ(replay.out().find(line), std::string::npos) << "a replay binds no port\n" << replay.out();
+  }
   EXPECT_EQ(check_whole_log(dir_ / "game.log"), views);  // the replay only reads
 }
 

@@ -168,11 +168,10 @@ class ReplayStart : public ::testing::Test {
     return *prelude::File::create((dir_ / name).string());
   }
 
-  // What the program entry does before the mode is known, for one strict TCP player.
-  rovanta::startup::MatchParts build_match(const std::string& spec, bool replay) const {
+  // The players and files of a match, with one strict TCP player.
+  rovanta::startup::MatchParts build_match(const std::string& spec) const {
     rovanta::startup::MatchParts match{rovanta_model::Options{}, create("game.log"), create("results.txt"), {}};
     rovanta::StartupState state(match.options);
-    state.replay = replay;
     state.tl_files[0] = create("p1.tl");
     state.dump_files[0] = create("p1.dump");
     match.players.push_back(rovanta::build_player(0, spec, state));
@@ -190,7 +189,7 @@ TEST_F(ReplayStart, ReleasesThePlayersAndWritesNothingButTheTimeUsed) {
     EXPECT_TRUE(freed.holding());
     port = freed.port();
   }
-  auto match = build_match("tcp-" + std::to_string(port) + "-strict", true);
+  auto match = build_match("tcp-" + std::to_string(port) + "-strict");
   EXPECT_FALSE(tessaro::player::tcp::Listener::try_bind(port).has_value());  // bound by the player
 
   rovanta::startup::release_for_replay(std::move(match));
@@ -201,19 +200,28 @@ TEST_F(ReplayStart, ReleasesThePlayersAndWritesNothingButTheTimeUsed) {
   EXPECT_TRUE(tessaro::player::tcp::Listener::try_bind(port).has_value());  // the port is closed again
 }
 
+// A replay makes no player, so a port held by another program is no reason
+// to refuse it; only a keyboard player's camera reaches the viewer.
 TEST_F(ReplayStart, APortHeldByAnotherProgramIsNoReasonToRefuseAReplay) {
   PortHolder other;
   EXPECT_TRUE(other.holding());
-  auto match = build_match("tcp-" + std::to_string(other.port()) + "-strict", true);
-  rovanta::startup::release_for_replay(std::move(match));
-  EXPECT_EQ(read_file(dir_ / "p1.tl"), "0\n");
+  rovanta_model::Options options;
+  options.team_size = 3;
+  rovanta::StartupState state(options);
+  rovanta::apply_to_replay(0, "tcp-" + std::to_string(other.port()) + "-strict", state);
+  EXPECT_FALSE(state.listeners[0].has_value());
+  EXPECT_FALSE(state.keyboard.has_value());
+  rovanta::apply_to_replay(1, "keyboard", state);
+  ASSERT_TRUE(state.keyboard.has_value());
+  EXPECT_EQ(state.keyboard->player_index, 1u);
+  EXPECT_EQ(state.camera_follow_robot, 4u);
 }
 
 TEST_F(ReplayStart, APortHeldByAnotherProgramStillEndsALiveGame) {
   PortHolder other;
   EXPECT_TRUE(other.holding());
-  EXPECT_EXIT(build_match("tcp-" + std::to_string(other.port()), false), ::testing::ExitedWithCode(101),
-              "^Failed to listen port: ");
+  const std::string port = std::to_string(other.port());
+  EXPECT_EXIT(build_match("tcp-" + port), ::testing::ExitedWithCode(101), "^Failed to listen port " + port + ": ");
 }
 
 }  // namespace

@@ -43,6 +43,29 @@ TEST(ReplayApp, ReadsAtMost32LinesAFrameTheRulesLineIncluded) {
   }
 }
 
+// Before each of its updates the viewer learns whether the frame read all the
+// log holds for now, or left lines for later frames.
+TEST(ReplayApp, TellsTheViewerWhetherAFrameReadTheLogToItsEnd) {
+  test_support::ScratchDir dir;
+  const auto path = dir / "game.log";
+  std::string log = rules_line + "\n";
+  for (std::uint64_t tick = 0; tick < 95; ++tick) log += view_line(tick) + "\n";
+  append(path, log);
+  auto screen = std::make_shared<fake::Screen>();
+  Replay replay(path.string(), fake::viewer_factory(screen));
+  for (int i = 0; i < 5; ++i) replay.update(frame);
+  // 96 lines: three full frames, then one that finds nothing more.
+  EXPECT_EQ(screen->read_to_end, (std::vector<bool>{false, false, false, true, true}));
+
+  std::string more;
+  for (std::uint64_t tick = 95; tick < 135; ++tick) more += view_line(tick) + "\n";
+  append(path, more);
+  screen->read_to_end.clear();
+  for (int i = 0; i < 3; ++i) replay.update(frame);
+  EXPECT_EQ(screen->read_to_end, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(screen->views.size(), 135u);
+}
+
 // A log still being written: each frame sees what the file holds, never half a line.
 TEST(ReplayApp, FollowsALogAsItGrows) {
   test_support::ScratchDir dir;

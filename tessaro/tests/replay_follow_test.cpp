@@ -82,6 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
                   append(p, three_views + view_line(3) + "\n");
                 },
                 "^Failed to read another line: \"/[^\"]*/game.log\" line 5: the file was replaced by another one"},
+        // Another match copied over it in place (same file, truncated, then
+        // written longer): the old end falls on a line start of the new log,
+        // whose later views would otherwise pass for this match's.
+        Hostile{"rewritten_in_place", three_views,
+                [](const fs::path& p) {
+                  std::string other = R"({"seed":8,"max_tick_count":100})" "\n";
+                  for (int tick = 0; tick < 6; ++tick) {
+                    other += R"({"current_tick":)" + std::to_string(tick) + R"(,"total":0.7})" "\n";
+                  }
+                  std::ofstream(p, std::ios::binary | std::ios::trunc) << other;
+                },
+                "^Failed to read another line: \"/[^\"]*/game.log\" line 5: the file was replaced or rewritten "
+                "while it was followed"},
         // A line without end: the cap stops it, whatever it holds.
         Hostile{"endless_line", rules_line + "\n",
                 [](const fs::path& p) {

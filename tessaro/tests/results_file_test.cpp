@@ -47,6 +47,24 @@ TEST(ResultsFile, CommittedResultsReplaceThePreviousOnes) {
   EXPECT_EQ(files_in(dir / "."), 1u);
 }
 
+// Results that cannot be put under their name (here the name has become a
+// folder with a file in it) leave nothing beside it either.
+TEST(ResultsFile, FailedCommitLeavesNothingBeside) {
+  test_support::ScratchDir dir;
+  auto results = tessaro::ResultsFile::create((dir / "results.txt").string());
+  ASSERT_TRUE(results.has_value()) << results.error();
+  fs::create_directories(dir / "results.txt");
+  ASSERT_TRUE(dir.create("results.txt/inside").write_all("x"));
+  auto file = results->open();
+  ASSERT_TRUE(file.has_value());
+  ASSERT_TRUE(file->write_all("new\n"));
+  ASSERT_TRUE(file->close());
+  const auto failed = results->commit();
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(*failed, "Is a directory (os error 21)");
+  EXPECT_EQ(files_in(dir / "."), 1u) << "nothing left beside it";
+}
+
 TEST(ResultsFile, CreationFailsAtOnceWithTheSystemsReason) {
   auto results = tessaro::ResultsFile::create("/nonexistent-folder/results.txt");
   ASSERT_FALSE(results.has_value());

@@ -5,8 +5,13 @@
 #include "tessaro/run.hpp"
 #include "test_support.hpp"
 
+#include "prelude/interruption.hpp"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -122,6 +127,52 @@ TEST(CollectActions, KeepsDebugTextsByPlayerIndexWhenAsked) {
   auto actions = tessaro::collect_actions(list, game, &customs);
   EXPECT_EQ(actions.size(), 2u);
   EXPECT_EQ(customs, (tessaro::CustomTexts{{0, "drawn 0"}}));
+}
+
+// Answers until its `stop_at`th call, which a stop request cuts short as a
+// signal cuts a strategy's wait; says whether it was finished.
+class StoppedPlayer final : public tessaro::player::Player<fake::Game> {
+ public:
+  StoppedPlayer(int stop_at, std::shared_ptr<bool> finished) : stop_at_(stop_at), finished_(std::move(finished)) {}
+  Result<fake::Game> get_action(fake::Rules, fake::PlayerView view) override {
+    if (++calls_ == stop_at_) {
+      prelude::interruption::request(SIGTERM);
+      return std::unexpected(PlayerError("Interrupted"));
+    }
+    return Reply<fake::Game>{{{static_cast<std::uint64_t>(view.me), fake::Action{1.0}}}, std::nullopt};
+  }
+  void finish() override { *finished_ = true; }
+
+ private:
+  int stop_at_;
+  int calls_ = 0;
+  std::shared_ptr<bool> finished_;
+};
+
+// The request is for the whole process, so it is made in a child process.
+TEST(RunDeathTest, StopRequestEndsTheMatchWhereItStandsWithoutResults) {
+  test_support::ScratchDir dir;
+  const auto played = [&] {
+    fake::Options options;
+    options.ticks = 10;
+    auto journal = options.journal;
+    auto finished = std::make_shared<bool>(false);
+    auto other_calls = std::make_shared<int>(0);
+    auto failable = std::make_unique<tessaro::player::failable::FailablePlayer<fake::Game, StoppedPlayer>>(
+        StoppedPlayer(4, finished), 0);
+    const tessaro::RunEnd end = tessaro::run<fake::Game>(
+        options, dir.create("game.log"), dir.create("results.txt"),
+        players(std::move(failable), std::make_unique<BrokenPlayer>(other_calls)));
+    const auto lines = test_support::read_lines(dir / "game.log");
+    std::fprintf(stderr, "signal %d, tick %llu, %zu lines, results %d, finished %d, other asked %d times\n",
+                 end.interrupted_by, static_cast<unsigned long long>(end.tick), lines.size(),
+                 static_cast<int>(journal->results_written), static_cast<int>(*finished), *other_calls);
+    // Rules and the views of ticks 0 to 3; the other player is not asked in the cut tick.
+    return end.interrupted_by == SIGTERM && end.tick == 3 && lines.size() == 5 && journal->ticks.size() == 3 &&
+           !journal->results_written && test_support::read_file(dir / "results.txt").empty() && *finished &&
+           *other_calls == 3;
+  };
+  EXPECT_EXIT(std::_Exit(played() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LogWriter, BufferedLinesReachTheFileWholeAndInOrder) {

@@ -27,6 +27,7 @@ struct Screen {
   double speed = std::numeric_limits<double>::infinity();
   double position = 0.0;
   std::uint64_t frames_needing = 0;  // need_processing answers that were true
+  std::vector<bool> read_to_end;     // what a replay said before each update
 };
 
 class ScriptedViewer {
@@ -44,6 +45,7 @@ class ScriptedViewer {
     screen_->views.push_back(std::move(view.first));
     screen_->customs.push_back(std::move(view.second));
   }
+  void log_progress(bool read_to_end) { screen_->read_to_end.push_back(read_to_end); }
   bool need_processing() const {
     const bool needed = screen_->position >= static_cast<double>(screen_->views.size());
     if (needed) ++screen_->frames_needing;

@@ -35,6 +35,11 @@ constexpr auto json_record(json::Tag<CameraSave>) {
                          json::field("outside_wall_opacity", &S::outside_wall_opacity));
 }
 
+// Whether the camera's numbers are all finite. A number read beyond single
+// precision becomes an infinity, and an infinity or NaN has no JSON text: it
+// is written as null, which no reader takes back.
+bool has_finite_pose(const CameraSave& record);
+
 // The save file under a settings name ("save" gives "save.json").
 class CameraSaveFile {
  public:
@@ -47,11 +52,17 @@ class CameraSaveFile {
   // Writes a temporary file beside the save and renames it over the save, so a
   // crash never leaves half a file. A failure is logged when it first happens;
   // the same failure again is not, until a save has succeeded in between.
+  // A camera whose numbers are not all finite is saved with the pose (or the
+  // opacity) this file last wrote, so the file always reads back; with none
+  // written yet, nothing is written.
   void save(const CameraSave& record);
 
  private:
+  void report(const std::string& failure);
+
   std::string name_;
   std::optional<std::string> last_failure_;
+  std::optional<CameraSave> last_written_;
 };
 
 }  // namespace rovanta_abstract_renderer

@@ -4,6 +4,7 @@
 #include "abstract_renderer/playback.hpp"
 #include "abstract_renderer/view_limits.hpp"
 #include "logging/fatal.hpp"
+#include "logging/log.hpp"
 #include "rastel/draw/draw.hpp"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ RendererApp::RendererApp(Options options, const rovanta_model::render_view::Game
       camera_(host_, camera::default_camera(rules_.arena)),
       views_(options.no_countdown, rules_.TICKS_PER_SECOND),
       tick_(static_cast<double>(options.start_tick)),
+      awaited_start_(options.start_tick > 0 ? std::optional<std::uint64_t>(options.start_tick) : std::nullopt),
       keyboard_(std::move(options.keyboard)),
       names_(std::move(options.names)),
       paused_(options.start_paused),
@@ -48,7 +50,11 @@ RendererApp::RendererApp(Options options, const rovanta_model::render_view::Game
   }
 
   camera_mode_ = options.camera_mode ? *options.camera_mode : saved ? saved->mode : CameraMode{camera_mode::Auto{}};
-  if (saved && !std::holds_alternative<camera_mode::Auto>(camera_mode_)) {
+  const bool restore_pose = saved && !std::holds_alternative<camera_mode::Auto>(camera_mode_);
+  if (restore_pose && !has_finite_pose(*saved)) {
+    // Numbers beyond single precision: the camera could not be placed or drawn from them.
+    logging::warn("The saved camera position is out of range: the default view is used");
+  } else if (restore_pose) {
     camera_->position = saved->position;
     camera_->rotation = saved->rotation;
     camera_->attack_angle = saved->attack_angle;
@@ -60,9 +66,30 @@ RendererApp::RendererApp(Options options, const rovanta_model::render_view::Game
 }
 
 void RendererApp::add_view(std::pair<rovanta_model::render_view::Game, tessaro::CustomTexts> view) {
+  const std::uint64_t current_tick = view.first.current_tick;
   if (auto added = views_.add(std::move(view.first), std::move(view.second)); !added) {
     logging::fatal("Invalid view", added.error());
   }
+  if (awaited_start_ && !start_index_ && current_tick >= *awaited_start_) start_index_ = views_.size() - 1;
+}
+
+bool RendererApp::start_when_read() {
+  if (!awaited_start_) return false;
+  // A live game, or a seek on the timeline while the replay waits: the
+  // position is the one asked for, from now on.
+  if (!log_read_to_end_ || seek_) {
+    awaited_start_.reset();
+    return false;
+  }
+  if (start_index_) {
+    tick_ = static_cast<double>(*start_index_);
+  } else if (*log_read_to_end_) {
+    tick_ = static_cast<double>(views_.size() - 1);
+  } else {
+    return true;
+  }
+  awaited_start_.reset();
+  return true;
 }
 
 bool RendererApp::need_processing() const { return views_.need_processing(tick_); }
@@ -99,15 +126,9 @@ void RendererApp::update(double delta_time) {
   camera_.update(delta_time);
   steer_keyboard_player();
 
-  PlaybackStep step;
-  step.view_count = views_.size();
-  step.paused = paused_;
-  step.direction = host_->is_key_pressed(Key::Right) ? 1 : host_->is_key_pressed(Key::Left) ? -1 : 0;
-  step.view_speed = settings_.view_speed;
-  step.ticks_per_second = static_cast<double>(rules_.TICKS_PER_SECOND);
-  step.delta_time = delta_time;
-  step.timeline = std::exchange(seek_, std::nullopt);
-  tick_ = advance_tick(tick_, step);
+  // A replay's start tick holds the position until its view is read; the
+  // frame that starts there shows that view, unmoved.
+  if (!start_when_read()) advance_playback(delta_time);
 
   if (!paused_) {
     if (Renderer* renderer = current_renderer()) renderer->update(delta_time);
@@ -118,6 +139,18 @@ void RendererApp::update(double delta_time) {
     save_timer_ = 1.0;
     save_file_.save(save_record());
   }
+}
+
+void RendererApp::advance_playback(double delta_time) {
+  PlaybackStep step;
+  step.view_count = views_.size();
+  step.paused = paused_;
+  step.direction = host_->is_key_pressed(Key::Right) ? 1 : host_->is_key_pressed(Key::Left) ? -1 : 0;
+  step.view_speed = settings_.view_speed;
+  step.ticks_per_second = static_cast<double>(rules_.TICKS_PER_SECOND);
+  step.delta_time = delta_time;
+  step.timeline = std::exchange(seek_, std::nullopt);
+  tick_ = advance_tick(tick_, step);
 }
 
 std::string RendererApp::hovered_tick_label() const {

@@ -65,6 +65,13 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
   // program with a message naming the field.
   void add_view(std::pair<rovanta_model::render_view::Game, tessaro::CustomTexts> view) override;
   bool need_processing() const override;
+  // A replay says, before each update, whether this frame read all its log
+  // holds for now. It reads the log over many frames, so a start tick waits
+  // until the log has been read that far, then starts on that tick's view
+  // (the first view whose `current_tick` reaches it, its countdown skipped);
+  // a log that ends before it starts on its last view. A live game never
+  // says: its start tick applies at the first update, within the views it has.
+  void log_progress(bool read_to_end) { log_read_to_end_ = read_to_end; }
 
   // vistrel::app::App
   void update(double delta_time) override;
@@ -92,6 +99,10 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
  private:
   Renderer* current_renderer() const;
   void steer_keyboard_player();
+  // True while a replay's start tick holds the position, and on the frame it
+  // moves the position there.
+  bool start_when_read();
+  void advance_playback(double delta_time);
   void apply_hot_key(vistrel::window::events::Key key);
   // Applies the UI's actions, then shows the UI the state they left.
   void apply(const std::vector<ui::Action>& actions);
@@ -104,6 +115,12 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
   camera::controls::ControlledCamera camera_;
   ViewStore views_;
   double tick_;
+  // The start tick a replay still waits for, and where its view is stored
+  // once it has been read.
+  std::optional<std::uint64_t> awaited_start_;
+  std::optional<std::size_t> start_index_;
+  // What a replay said this frame; never set in a live game.
+  std::optional<bool> log_read_to_end_;
   std::optional<KeyboardSlot> keyboard_;
   // The robot whose action was written last frame, if any.
   std::optional<std::uint64_t> steered_;

@@ -52,9 +52,14 @@ inline std::vector<std::string> program_environment() {
 
 // Starts `args[0]` (searched on PATH when it has no slash) with `env`,
 // standard input from /dev/null and its output into `out` and `err`;
-// `fd3`, when given, becomes the child's descriptor 3. The child's pid, or -1.
+// `fd3`, when given, becomes the child's descriptor 3. The child starts with
+// the default actions for SIGINT, SIGTERM, SIGHUP and SIGPIPE, as from a
+// terminal, whatever this process was started with; the signals in `blocked`
+// start blocked (one sent at once then waits until the child unblocks it).
+// The child's pid, or -1.
 inline pid_t spawn(std::vector<std::string> args, std::vector<std::string> env, const std::filesystem::path& out,
-                   const std::filesystem::path& err, std::optional<int> fd3 = std::nullopt) {
+                   const std::filesystem::path& err, std::optional<int> fd3 = std::nullopt,
+                   const std::vector<int>& blocked = {}) {
   const auto c_strings = [](std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     for (auto& s : strings) pointers.push_back(s.data());
@@ -67,10 +72,22 @@ inline pid_t spawn(std::vector<std::string> args, std::vector<std::string> env, 
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd3) posix_spawn_file_actions_adddup2(&actions, *fd3, 3);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (const int signal : blocked) sigaddset(&mask, signal);
+  posix_spawnattr_setsigmask(&attributes, &mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   auto argv = c_strings(args);
   auto envp = c_strings(env);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -82,8 +99,8 @@ class Child {
   using Clock = prelude_testing::Clock;
 
   Child(std::vector<std::string> args, std::vector<std::string> env, const std::filesystem::path& out,
-        const std::filesystem::path& err, std::optional<int> fd3 = std::nullopt)
-      : name_(args.empty() ? "" : args.front()), pid_(spawn(std::move(args), std::move(env), out, err, fd3)) {
+        const std::filesystem::path& err, std::optional<int> fd3 = std::nullopt, const std::vector<int>& blocked = {})
+      : name_(args.empty() ? "" : args.front()), pid_(spawn(std::move(args), std::move(env), out, err, fd3, blocked)) {
     EXPECT_GT(pid_, 0) << "could not start " << name_;
   }
   Child(const Child&) = delete;

@@ -17,11 +17,12 @@ namespace test_support {
 class Program {
  public:
   // `shell_prefix`, when given, runs the program through `sh -c` after it (a
-  // file-size limit, say).
-  Program(std::vector<std::string> args, const std::filesystem::path& dir, const std::string& shell_prefix = "")
+  // file-size limit, say). The signals in `blocked` start blocked (see spawn).
+  Program(std::vector<std::string> args, const std::filesystem::path& dir, const std::string& shell_prefix = "",
+          const std::vector<int>& blocked = {})
       : out_(dir / "out.txt"),
         err_(dir / "err.txt"),
-        child_(command(std::move(args), shell_prefix), program_environment(), out_, err_) {}
+        child_(command(std::move(args), shell_prefix), program_environment(), out_, err_, std::nullopt, blocked) {}
 
   bool running() { return child_.running(); }
   pid_t pid() const { return child_.pid(); }

@@ -95,9 +95,28 @@ std::expected<prelude::File, std::string> ResultsFile::open() {
 
 std::optional<std::string> ResultsFile::commit() {
   if (pending_.empty()) return std::nullopt;
-  if (::rename(pending_.c_str(), target_.c_str()) != 0) return prelude::os_error_text(errno);
+  if (::rename(pending_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    remove_pending();
+    return prelude::os_error_text(error);
+  }
   pending_.clear();
   return std::nullopt;
+}
+
+std::optional<std::string> ResultsFile::write(std::string_view text) {
+  auto file = open();
+  if (!file) {
+    remove_pending();
+    return file.error();
+  }
+  auto written = file->write_all(text);
+  if (written) written = file->close();
+  if (!written) {
+    remove_pending();
+    return written.error();
+  }
+  return commit();
 }
 
 }  // namespace tessaro

@@ -10,6 +10,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tessaro {
 
@@ -29,7 +30,12 @@ class ResultsFile {
   // The file to write the results into.
   std::expected<prelude::File, std::string> open();
   // Once the results are written and closed: renames them over the target.
+  // On a failure the file beside it is removed.
   std::optional<std::string> commit();
+  // Writes the whole text and commits it. On a failure (a full disk, say)
+  // nothing is left beside the target, which keeps its previous results: the
+  // caller may end the process at once, and no destructor would remove it then.
+  std::optional<std::string> write(std::string_view text);
 
  private:
   ResultsFile() = default;

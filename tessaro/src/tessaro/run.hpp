@@ -2,6 +2,7 @@
 // The headless runner: plays a whole match on the calling thread, writing the
 // game log and the results. Every failure inside ends the calling thread.
 #include "prelude/file.hpp"
+#include "prelude/interruption.hpp"
 #include "tessaro/game.hpp"
 #include "tessaro/game_renderer.hpp"
 #include "tessaro/log_writer.hpp"
@@ -25,6 +26,8 @@ TickActions<typename G::Action> collect_actions(std::vector<player::BoxedPlayer<
                                                 CustomTexts* customs = nullptr) {
   TickActions<typename G::Action> actions;
   for (std::uint64_t index = 0; index < players.size(); ++index) {
+    // Nobody else is asked once the program is to stop: the tick is abandoned.
+    if (prelude::interruption::requested()) break;
     player::Result<G> result = players[index]->get_action(game.rules(), game.player_view(index));
     if (!result) continue;  // a failable player has logged it already
     if (customs != nullptr && result->custom) customs->emplace(index, std::move(*result->custom));
@@ -45,33 +48,60 @@ void release_players(std::vector<player::BoxedPlayer<G>>& players) {
 }
 
 // Writes the results of the ended match and puts them under their name; a
-// failure ends the thread ("Failed to write results").
+// failure ends the thread ("Failed to write results"). The game writes them
+// into memory first, so that a failure of the file itself is met here, where
+// the file beside the target is removed before the end: ending the process
+// runs no destructor that would.
 template <Game G>
 void write_results(const G& game, ResultsFile results) {
-  auto file = results.open();
-  if (!file) logging::fatal("Failed to write results", file.error());
-  game.write_results(std::move(*file));
-  if (auto failed = results.commit()) logging::fatal("Failed to write results", *failed);
+  auto text = prelude::written_to_memory([&](prelude::File file) { game.write_results(std::move(file)); });
+  if (!text) logging::fatal("Failed to write results", text.error());
+  if (auto failed = results.write(*text)) logging::fatal("Failed to write results", *failed);
 }
 
+// How a headless match ended.
+struct RunEnd {
+  // The signal that stopped the match before its end (see
+  // prelude::interruption); 0 when the match was played to its end.
+  int interrupted_by = 0;
+  // The tick whose actions were being collected when it stopped.
+  std::uint64_t tick = 0;
+};
+
+// Plays the match to its end, or until the program is asked to stop. A stopped
+// match keeps every log line written so far and its players finish as at an
+// end (dumps and time-used files written), but it has no results: the results
+// file is left as it was.
 template <Game G>
-void run(typename G::Options options, std::optional<prelude::File> log_file,
-         std::optional<ResultsFile> results_file, std::vector<player::BoxedPlayer<G>> players) {
+RunEnd run(typename G::Options options, std::optional<prelude::File> log_file,
+           std::optional<ResultsFile> results_file, std::vector<player::BoxedPlayer<G>> players) {
   std::optional<LogWriter> log;
   if (log_file) log.emplace(LogWriter::overlapped(std::move(*log_file)));
 
+  RunEnd end;
   std::optional<G> game(G::init(players.size(), std::move(options)));
   write_log(game->rules(), log);
   while (!game->is_finished()) {
     write_log(game->render_view(), log);
-    game->process_turn(collect_actions(players, *game));
+    auto actions = collect_actions(players, *game);
+    if (prelude::interruption::requested()) {
+      // A tick with the answers cut short would not be the match played.
+      end.interrupted_by = prelude::interruption::signal();
+      break;
+    }
+    game->process_turn(std::move(actions));
+    ++end.tick;
   }
-  write_log(game->render_view(), log);
-  if (results_file) write_results(*game, std::move(*results_file));
+  if (end.interrupted_by == 0) {
+    write_log(game->render_view(), log);
+    if (results_file) write_results(*game, std::move(*results_file));
+  }
 
   game.reset();
+  results_file.reset();
   release_players(players);
   if (log) log->finish();
+  return end;
 }
 
 }  // namespace tessaro

@@ -94,6 +94,55 @@ TEST(RealWindow, KeyAndMouseInputArriveAsEventsFromTheBottomLeft) {
   EXPECT_TRUE(window.pressed_keys().empty());
 }
 
+// The size xdotool reads from the X server for a window, or (0, 0).
+geom::Vec2<std::uint64_t> x_server_size(const std::string& id) {
+  const std::string shell = run_command("timeout 20 xdotool getwindowgeometry --shell " + id);
+  geom::Vec2<std::uint64_t> size{0, 0};
+  const auto value = [&](const std::string& name) -> std::uint64_t {
+    const auto at = shell.find(name + "=");
+    return at == std::string::npos ? 0 : std::stoull(shell.substr(at + name.size() + 1));
+  };
+  size.x = value("WIDTH");
+  size.y = value("HEIGHT");
+  return size;
+}
+
+std::string text(geom::Vec2<std::uint64_t> size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
+
+// Without a window manager a full-screen request is not granted: the window
+// keeps its size while the window library takes the screen's. Everything is
+// laid out for the framebuffer the window hands out, so that must be the size
+// the window really has, after the request and after the way back.
+TEST(RealWindow, HandsOutTheSizeItReallyHasWhetherFullScreenIsGrantedOrNot) {
+  SKIP_WITHOUT_DISPLAY();
+  if (run_command("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string title = "vistrel-fullscreen-test-" + std::to_string(::getpid());
+  Window window(title, false);
+  pump(window, [] { return false; }, 10);
+  const std::string id = run_command("timeout 20 xdotool search --sync --name '^" + title + "$' | head -n 1");
+  ASSERT_FALSE(id.empty()) << "window not found by xdotool";
+  // Smaller than any screen the tests run on, so a granted request would show.
+  run_command("timeout 20 xdotool windowsize " + id + " 320 240");
+  const geom::Vec2<std::uint64_t> small{320, 240};
+  pump(window, [&] { return window.rastel_context()->get_size() == small; });
+  ASSERT_EQ(text(window.rastel_context()->get_size()), text(small));
+
+  for (const bool full_screen : {true, false, true}) {
+    window.toggle_fullscreen();
+    ASSERT_EQ(window.is_fullscreen(), full_screen);
+    geom::Vec2<std::uint64_t> real{0, 0};
+    pump(
+        window,
+        [&] {
+          real = x_server_size(id);
+          return window.rastel_context()->get_size() == real;
+        },
+        100);
+    EXPECT_EQ(text(window.rastel_context()->get_size()), text(real)) << "full screen requested: " << full_screen;
+    EXPECT_EQ(window.get_size(), window.rastel_context()->get_size());
+  }
+}
+
 // ---- the frame loop end to end, from the loading screen to the application
 
 struct Shared {

@@ -115,6 +115,28 @@ TEST_F(LineStreamerTest, LinesLongerThanTheBufferComeWhole) {
   EXPECT_EQ(s.next(), line("short\n"));
 }
 
+// A log that only grows, in pieces that split lines, across many polls: its
+// lines come whole and in order, and it is never taken for a rewritten file.
+TEST_F(LineStreamerTest, AFileThatOnlyGrowsIsNeverTakenForARewrite) {
+  std::string text;
+  for (int n = 0; n < 300; ++n) text += std::string(static_cast<std::size_t>(n * 37 % 5000), 'a' + n % 26) + "\n";
+  LineStreamer s(path);
+  std::vector<std::string> taken;
+  for (std::size_t at = 0; at < text.size(); at += 3001) {
+    append(text.substr(at, 3001));
+    std::optional<std::optional<std::string>> ending;
+    for (const std::string& l : frame(s, ending)) taken.push_back(l);
+  }
+  for (int polls = 0; polls < 20; ++polls) {
+    std::optional<std::optional<std::string>> ending;
+    for (const std::string& l : frame(s, ending)) taken.push_back(l);
+  }
+  ASSERT_EQ(taken.size(), 300u);
+  std::string joined;
+  for (const std::string& l : taken) joined += l;
+  EXPECT_EQ(joined, text);
+}
+
 using LineStreamerDeathTest = LineStreamerTest;
 
 TEST_F(LineStreamerDeathTest, MissingFileIsFatal) {
@@ -132,5 +154,54 @@ TEST_F(LineStreamerDeathTest, InvalidUtf8LineIsFatal) {
       },
       testing::ExitedWithCode(101), "^Failed to read another line: \"[^\"]*rovanta_line_streamer_[0-9]+\" line 2: stream did not contain valid UTF-8\n$");
 }
+
+// The file keeps its inode but gets another content, longer than what was
+// read, so it is never seen shorter: whatever comes after the old read
+// position belongs to another log.
+struct Rewrite {
+  const char* name;
+  std::string before;
+  std::size_t lines_taken;  // before the rewrite
+  std::string after;
+  int failing_line;
+};
+std::ostream& operator<<(std::ostream& out, const Rewrite& c) { return out << c.name; }
+
+class LineStreamerRewrite : public LineStreamerTest, public testing::WithParamInterface<Rewrite> {};
+
+TEST_P(LineStreamerRewrite, EndsNamingTheFile) {
+  const Rewrite& c = GetParam();
+  append(c.before);
+  LineStreamer s(path);
+  s.relax();
+  for (std::size_t n = 0; n < c.lines_taken; ++n) ASSERT_TRUE(s.next().value_or(std::nullopt).has_value()) << n;
+  EXPECT_EXIT(
+      {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.after;
+        for (int frames = 0; frames < 3; ++frames) {
+          s.relax();
+          while (auto r = s.next()) {
+            if (!*r) break;
+          }
+        }
+      },
+      testing::ExitedWithCode(101),
+      "^Failed to read another line: \"[^\"]*rovanta_line_streamer_[0-9]+\" line " + std::to_string(c.failing_line) +
+          ": the file was replaced or rewritten while it was followed");
+}
+
+const std::string long_line = std::string(3000, 'v') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LineStreamerRewrite,
+    testing::Values(
+        Rewrite{"other_first_line", "rules 1\nview 0\nview 1\n", 3, "rules 2\nview 0\nview 1\nview 2\nview 3\n", 4},
+        // The old end falls on a line start of the new content: without a
+        // check its later lines would pass for the old log's.
+        Rewrite{"same_first_line_at_a_line_start", "rules\nview a0\n", 2, "rules\nview b0\nview b1\nview b2\n", 3},
+        // Rewritten while the first bytes read are still being handed out.
+        Rewrite{"while_reading", "rules\n" + long_line + long_line + long_line + long_line, 2,
+                "rules\n" + long_line + std::string(20000, 'w') + "\n", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

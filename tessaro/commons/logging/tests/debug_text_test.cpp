@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(DebugQuoted, EscapesQuotesBackslashesAndControlCharacters) {
@@ -18,6 +20,21 @@ TEST(DebugQuoted, EscapesQuotesBackslashesAndControlCharacters) {
       {"Привет", "\"Привет\""},
   };
   for (const Case& c : cases) EXPECT_EQ(logging::debug_quoted(c.input), c.expected) << c.input;
+}
+
+TEST(DebugPath, RelativePathsAlsoNameWhereTheyLead) {
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/tmp/game.log", "\"/tmp/game.log\""},
+      {"out/game.log", "\"out/game.log\" (" + here + "/out/game.log)"},
+      {"./a/../b \"c\"", "\"./a/../b \\\"c\\\"\" (" + here + "/b \"c\")"},
+      {"", "\"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(logging::debug_path(c.path), c.expected) << c.path;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // What the game and replay applications need of a viewer: it is an engine
 // application (update, draw, events) and a sink for views (add_view,
-// need_processing). The framework knows no concrete viewer; the caller's
+// need_processing); a replay also says before each update whether that frame
+// read its log to the end for now (log_progress). The framework knows no concrete viewer; the caller's
 // renderer factory builds one from the rules and the first view.
 #include "tessaro/game.hpp"
 #include "tessaro/game_renderer.hpp"
@@ -26,6 +27,7 @@ concept Viewer = Game<G> && requires(R& viewer, const R& const_viewer, double de
   viewer.handle_event(event);
   viewer.add_view(std::move(view));
   { const_viewer.need_processing() } -> std::convertible_to<bool>;
+  viewer.log_progress(bool{});
 };
 
 // Builds the viewer once, from the rules and the first view.

@@ -3,6 +3,7 @@
 // logged once, the inner player is destroyed (a TCP player closes its socket
 // and dump), and every later call fails at once with the same error.
 #include "logging/log.hpp"
+#include "prelude/interruption.hpp"
 #include "tessaro/player/down_report.hpp"
 #include "tessaro/player/player.hpp"
 
@@ -24,7 +25,9 @@ class FailablePlayer final : public Player<G> {
     if (const PlayerError* error = std::get_if<PlayerError>(&state_)) return std::unexpected(*error);
     const DownContext context{player_index_, view_tick(view)};
     Result<G> result = call<G>(std::get<0>(state_), std::move(rules), std::move(view));
-    if (!result) {
+    // A call cut short because the program is asked to stop is not the
+    // player's failure: the player stays up and finishes with the match.
+    if (!result && !prelude::interruption::requested()) {
       logging::error("{}", down_line(result.error(), context));
       // Its closing work (a TCP player's dump) is done, and its failures
       // reported, before it goes.

@@ -1,6 +1,7 @@
 #include "tessaro/player/line_stream.hpp"
 
 #include "logging/log.hpp"
+#include "prelude/interruption.hpp"
 #include "utf8/utf8.hpp"
 
 #include <fmt/format.h>
@@ -28,18 +29,20 @@ std::string size_text(std::size_t bytes) {
 }
 
 // Waits until the socket is ready for `events` or the deadline has passed;
-// without a deadline, as long as it takes.
+// without a deadline, as long as it takes. A request to stop the program
+// ends the wait at once with `interrupted_text`.
 std::expected<void, PlayerError> wait_ready(int fd, short events, const std::optional<Deadline>& deadline) {
   for (;;) {
+    if (prelude::interruption::requested()) return std::unexpected(PlayerError(std::string(interrupted_text)));
     int timeout = -1;
     if (deadline) {
       const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
       if (remaining.count() <= 0) return std::unexpected(PlayerError(std::string(timeout_text)));
       timeout = static_cast<int>(std::min<long long>(remaining.count(), INT_MAX));
     }
-    pollfd poll_fd{fd, events, 0};
-    const int ready = ::poll(&poll_fd, 1, timeout);
-    if (ready > 0) return {};
+    pollfd poll_fds[2] = {{fd, events, 0}, {prelude::interruption::wake_fd(), POLLIN, 0}};
+    const int ready = ::poll(poll_fds, 2, timeout);
+    if (ready > 0 && poll_fds[0].revents != 0) return {};
     if (ready < 0 && errno != EINTR) return std::unexpected(PlayerError(prelude::os_error_text(errno)));
   }
 }

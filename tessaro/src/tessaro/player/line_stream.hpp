@@ -20,6 +20,10 @@ namespace tessaro::player::stream {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
+// The failure of a wait ended by a request to stop the program: not the
+// strategy's fault.
+inline constexpr std::string_view interrupted_text = "Interrupted";
+
 // What a client may send, and when the runner says that it is waiting.
 struct StreamOptions {
   // Bytes in one line (handshake line, reply line, debug text line): room for

@@ -23,6 +23,7 @@ class PlayerError {
 
   explicit PlayerError(std::string message) : message_(std::move(message)) {}
   explicit PlayerError(const char* message) : message_(message) {}
+  explicit PlayerError(std::string_view message) : message_(message) {}
   // An error that has a display text (a JSON reader error, ...) keeps exactly that text.
   template <Displayable E>
   explicit PlayerError(const E& error) : message_(error.display()) {}

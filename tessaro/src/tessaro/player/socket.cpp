@@ -2,6 +2,7 @@
 
 #include "logging/fatal.hpp"
 #include "prelude/file.hpp"
+#include "prelude/interruption.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -52,22 +53,24 @@ std::expected<Listener, std::string> Listener::try_bind(std::uint16_t port) {
   const auto failed = [](std::string_view message) {
     return std::unexpected(std::string(message) + ": " + prelude::os_error_text(errno));
   };
+  // With two strategies the port tells which of them cannot listen.
+  const std::string cannot_listen = "Failed to listen port " + std::to_string(port);
   Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!socket.is_open()) return failed("Failed to listen port");
+  if (!socket.is_open()) return failed(cannot_listen);
   // A runner restarted right after a match can bind the same port at once.
   const int yes = 1;
-  if (::setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0) return failed("Failed to listen port");
+  if (::setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0) return failed(cannot_listen);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(socket.fd(), SOMAXCONN) != 0) {
-    return failed("Failed to listen port");
+    return failed(cannot_listen);
   }
   socklen_t length = sizeof address;
   if (::getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return failed("Failed to listen port");
+    return failed(cannot_listen);
   }
   const int flags = ::fcntl(socket.fd(), F_GETFL);
   if (flags < 0 || ::fcntl(socket.fd(), F_SETFL, flags | O_NONBLOCK) != 0) {
@@ -116,8 +119,9 @@ std::optional<Socket> Listener::accept_until(std::chrono::steady_clock::time_poi
     if (auto socket = try_accept()) return socket;
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (remaining.count() <= 0) return std::nullopt;
-    pollfd poll_fd{socket_.fd(), POLLIN, 0};
-    const int ready = ::poll(&poll_fd, 1, static_cast<int>(std::min<long long>(remaining.count(), INT_MAX)));
+    if (prelude::interruption::requested()) return std::nullopt;
+    pollfd poll_fds[2] = {{socket_.fd(), POLLIN, 0}, {prelude::interruption::wake_fd(), POLLIN, 0}};
+    const int ready = ::poll(poll_fds, 2, static_cast<int>(std::min<long long>(remaining.count(), INT_MAX)));
     if (ready < 0 && errno != EINTR) logging::fatal(prelude::os_error_text(errno));
   }
 }

@@ -50,7 +50,8 @@ class Listener {
   // Transient failures (a client that gave up, an interrupted call) are retried;
   // any other failure ends the thread with the error's text.
   std::optional<Socket> try_accept() const;
-  // Waits for a client until the deadline and accepts it as soon as it connects.
+  // Waits for a client until the deadline and accepts it as soon as it connects;
+  // nothing when the deadline passes or the program is asked to stop.
   std::optional<Socket> accept_until(std::chrono::steady_clock::time_point deadline) const;
 
  private:

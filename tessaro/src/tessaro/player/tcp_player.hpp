@@ -5,6 +5,7 @@
 // so a silent or stalled client costs at most the reply timeout.
 #include "logging/fatal.hpp"
 #include "logging/log.hpp"
+#include "prelude/interruption.hpp"
 #include "tessaro/player/line_stream.hpp"
 #include "tessaro/player/socket.hpp"
 #include "tessaro/player/stream_player.hpp"
@@ -60,7 +61,10 @@ class TcpPlayer final : public Player<G> {
     if (stream_) return exchange(rules, view);
     if (!listener_) return std::unexpected(PlayerError("TCP error"));
     std::optional<Socket> accepted = listener_->accept_until(std::chrono::steady_clock::now() + accept_.total());
-    if (!accepted) return std::unexpected(PlayerError("Timeout waiting for client"));
+    if (!accepted) {
+      return std::unexpected(
+          PlayerError(prelude::interruption::requested() ? stream::interrupted_text : "Timeout waiting for client"));
+    }
     logging::info("Client connected on port {}", port_);
     prepare_connection(*accepted);
     auto socket = std::make_shared<const Socket>(std::move(*accepted));

@@ -44,6 +44,7 @@ std::expected<LineStreamer, std::string> LineStreamer::open(const std::string& p
     streamer.regular_ = true;
     streamer.device_ = info.st_dev;
     streamer.inode_ = info.st_ino;
+    streamer.stamp_ = stamp_of(info);
   }
   return streamer;
 }
@@ -72,6 +73,9 @@ LineStreamer& LineStreamer::operator=(LineStreamer&& other) noexcept {
     regular_ = other.regular_;
     device_ = other.device_;
     inode_ = other.inode_;
+    head_ = std::move(other.head_);
+    tail_ = std::move(other.tail_);
+    stamp_ = other.stamp_;
   }
   return *this;
 }
@@ -85,16 +89,62 @@ void LineStreamer::fail(std::string_view why) const {
                  name_ + " line " + std::to_string(line_number_ + 1) + ": " + std::string(why));
 }
 
-void LineStreamer::check_followed() const {
-  if (!regular_) return;
+bool LineStreamer::Stamp::operator==(const Stamp& other) const {
+  return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+         modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+         changed.tv_nsec == other.changed.tv_nsec;
+}
+
+LineStreamer::Stamp LineStreamer::stamp_of(const struct stat& info) {
+  return {info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool LineStreamer::holds_what_was_read(off_t offset) const {
+  std::array<char, kept_bytes> found{};
+  const auto matches = [&](const std::string& kept, off_t at) {
+    std::size_t got = 0;
+    while (got < kept.size()) {
+      const ssize_t n = ::pread(fd_, found.data() + got, kept.size() - got, at + static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(prelude::os_error_text(errno));
+      if (n == 0) return false;
+      got += static_cast<std::size_t>(n);
+    }
+    return std::equal(kept.begin(), kept.end(), found.begin());
+  };
+  return matches(head_, 0) && matches(tail_, offset - static_cast<off_t>(tail_.size()));
+}
+
+void LineStreamer::remember(std::size_t just_read) {
+  const char* bytes = buffer_.data() + end_ - just_read;
+  if (head_.size() < kept_bytes) head_.append(bytes, std::min(just_read, kept_bytes - head_.size()));
+  if (just_read >= kept_bytes) {
+    tail_.assign(bytes + just_read - kept_bytes, kept_bytes);
+  } else {
+    tail_.append(bytes, just_read);
+    if (tail_.size() > kept_bytes) tail_.erase(0, tail_.size() - kept_bytes);
+  }
+}
+
+void LineStreamer::check_followed(std::size_t just_read) {
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && info.st_size < offset_) {
-    fail("the file shrank from " + std::to_string(offset_) + " to " + std::to_string(info.st_size) +
-         " bytes while it was followed (rewritten by another run?)");
+  if (::fstat(fd_, &info) == 0) {
+    if (info.st_size < offset_) {
+      fail("the file shrank from " + std::to_string(offset_) + " to " + std::to_string(info.st_size) +
+           " bytes while it was followed (rewritten by another run?)");
+    }
+    // The bytes just read may already be another file's: compared with what
+    // was read before them, before any of them is handed out.
+    if (const Stamp now = stamp_of(info); !(now == stamp_)) {
+      if (!holds_what_was_read(offset_ - static_cast<off_t>(just_read))) {
+        fail("the file was replaced or rewritten while it was followed (what was read of it is no longer there)");
+      }
+      stamp_ = now;
+    }
   }
   // A file removed from under its name is still read to its end; another
   // file under the name is another log.
-  if (::stat(path_.c_str(), &info) == 0 && (info.st_dev != device_ || info.st_ino != inode_)) {
+  if (just_read == 0 && ::stat(path_.c_str(), &info) == 0 && (info.st_dev != device_ || info.st_ino != inode_)) {
     fail("the file was replaced by another one while it was followed");
   }
 }
@@ -109,7 +159,10 @@ bool LineStreamer::fill() {
     if (n < 0) fail(prelude::os_error_text(errno));
     end_ = static_cast<std::size_t>(n);
     offset_ += static_cast<off_t>(n);
-    if (n == 0) check_followed();
+    if (regular_) {
+      check_followed(end_);
+      remember(end_);
+    }
     return n > 0;
   }
 }

@@ -4,7 +4,9 @@
 // several frames instead of stalling one. It never waits: the file is opened
 // and read without blocking, so a pipe with no writer yet, a writer that
 // pauses or a device that never ends a line cannot hold a frame.
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <array>
 #include <cstddef>
@@ -50,7 +52,8 @@ class LineStreamer {
   // Fatal ("Failed to read another line: " and the file, the line and why): a
   // read error, a line that is not valid UTF-8, a line longer than
   // `max_line_bytes`, and a followed file that shrinks below what was read or
-  // is replaced by another file under its name.
+  // is replaced by another file under its name, or is rewritten in place (what
+  // was read of it no longer there, whatever its new length).
   std::optional<std::optional<std::string>> next();
 
   // The file as messages name it: its path in double quotes, and where a
@@ -63,9 +66,16 @@ class LineStreamer {
   LineStreamer() = default;
   // Reads more bytes into the buffer; false when there is nothing for now.
   bool fill();
-  // At the end of what the file holds: the file must still be the one opened,
-  // and at least as long as what was read.
-  void check_followed() const;
+  // After each read of a regular file (`just_read` bytes, already counted in
+  // the offset): the file must be at least as long as what was read, must
+  // still hold what was read of it, and at its end must still be the file
+  // under its name.
+  void check_followed(std::size_t just_read);
+  // Whether the file still holds the bytes kept of what was read before
+  // `offset` (its first bytes and those just before `offset`).
+  bool holds_what_was_read(off_t offset) const;
+  // Keeps the bytes just read for the next check.
+  void remember(std::size_t just_read);
   [[noreturn]] void fail(std::string_view why) const;
 
   int fd_ = -1;
@@ -81,6 +91,23 @@ class LineStreamer {
   bool regular_ = false;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  // A rewrite in place keeps the inode and may leave the file longer than
+  // what was read, so that it is never seen shrinking. What was read is
+  // compared again whenever the file's size or times change: its first bytes
+  // (the rules line of a game log) and those just before the read position.
+  // A file that is only appended to always matches; checking costs two small
+  // reads per change, nothing while the file stays as it is.
+  static constexpr std::size_t kept_bytes = 4096;
+  std::string head_;  // the first bytes read, up to kept_bytes
+  std::string tail_;  // the last bytes read, up to kept_bytes
+  struct Stamp {
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const Stamp& other) const;
+  };
+  static Stamp stamp_of(const struct stat& info);
+  Stamp stamp_;  // when what was read was last found in the file
 };
 
 }  // namespace line_streamer

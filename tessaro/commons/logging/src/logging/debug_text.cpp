@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 namespace logging {
 
 void append_debug_escaped(std::string& out, unsigned char c) {
@@ -26,6 +28,16 @@ std::string debug_quoted(std::string_view text) {
   for (unsigned char c : text) append_debug_escaped(out, c);
   out += '"';
   return out;
+}
+
+std::string debug_path(std::string_view path) {
+  std::string name = debug_quoted(path);
+  if (!path.empty() && path.front() != '/') {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+    if (!error) name += " (" + absolute.lexically_normal().string() + ")";
+  }
+  return name;
 }
 
 }  // namespace logging

@@ -8,6 +8,11 @@ namespace logging {
 
 std::string debug_quoted(std::string_view text);
 
+// A path as messages name it: quoted, and for a relative path followed by the
+// absolute one it leads to, in parentheses, since the working directory need
+// not be the folder the program was started from.
+std::string debug_path(std::string_view path);
+
 // Appends one byte as `debug_quoted` writes it inside the quotes.
 void append_debug_escaped(std::string& out, unsigned char c);
 

@@ -1,6 +1,11 @@
 #include "prelude/file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -36,6 +41,18 @@ std::expected<File, std::string> File::open_read(const std::string& path) {
   return File(handle);
 }
 
+std::expected<void, std::string> File::truncate() {
+  if (handle_ == nullptr) return std::unexpected(os_error_text(EBADF));
+  if (std::fflush(handle_) != 0) return std::unexpected(os_error_text(errno));
+  const int fd = ::fileno(handle_);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::unexpected(os_error_text(errno));
+  if (!S_ISREG(info.st_mode)) return {};
+  if (::ftruncate(fd, 0) != 0) return std::unexpected(os_error_text(errno));
+  std::rewind(handle_);
+  return {};
+}
+
 std::expected<void, std::string> File::write_all(std::string_view bytes) {
   if (handle_ == nullptr) return std::unexpected(os_error_text(EBADF));
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), handle_) != bytes.size()) {
@@ -50,6 +67,40 @@ std::expected<void, std::string> File::close() {
   std::FILE* handle = std::exchange(handle_, nullptr);
   if (std::fclose(handle) != 0) return std::unexpected(os_error_text(errno));
   return {};
+}
+
+std::expected<std::string, std::string> written_to_memory(const std::function<void(File)>& write) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* handle = ::open_memstream(&buffer, &size);
+  if (handle == nullptr) return std::unexpected(os_error_text(errno));
+  write(File::adopt(handle));  // the file is closed when `write` returns, which settles the buffer
+  std::string text = buffer == nullptr ? std::string() : std::string(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+std::expected<OpenedOutput, std::string> open_output(const std::string& path) {
+  // Created exclusively, so `created` is never claimed for a file that was
+  // there; a file removed between the two attempts is simply tried again.
+  for (int attempt = 0;; ++attempt) {
+    bool created = true;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      created = false;
+      fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT && attempt < 100) continue;
+    }
+    if (fd < 0) return std::unexpected(os_error_text(errno));
+    std::FILE* handle = ::fdopen(fd, "wb");
+    if (handle == nullptr) {
+      const int error = errno;
+      ::close(fd);
+      if (created) ::unlink(path.c_str());
+      return std::unexpected(os_error_text(error));
+    }
+    return OpenedOutput{File::adopt(handle), created};
+  }
 }
 
 }  // namespace prelude

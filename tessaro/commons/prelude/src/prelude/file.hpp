@@ -4,6 +4,7 @@
 // carrying the operating system's text.
 #include <cstdio>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ class File {
   bool is_open() const { return handle_ != nullptr; }
   std::FILE* handle() const { return handle_; }
 
+  // Empties a regular file and writes from its start again; a device or a
+  // pipe is left as it is, as creating it would.
+  std::expected<void, std::string> truncate();
+
   // Writes all bytes and flushes them to the operating system.
   std::expected<void, std::string> write_all(std::string_view bytes);
   // Closes now, reporting a failure to flush; a closed file stays closed.
@@ -39,5 +44,18 @@ class File {
   explicit File(std::FILE* handle) : handle_(handle) {}
   std::FILE* handle_ = nullptr;
 };
+
+// What `write` writes into the file it is given: a file in memory, closed
+// when `write` returns.
+std::expected<std::string, std::string> written_to_memory(const std::function<void(File)>& write);
+
+// An output opened for writing with its content untouched, and whether the
+// opening created it: a run opens all its outputs first and empties them only
+// once every one has opened, so a start that fails changes no file.
+struct OpenedOutput {
+  File file;
+  bool created = false;
+};
+std::expected<OpenedOutput, std::string> open_output(const std::string& path);
 
 }  // namespace prelude

@@ -11,6 +11,7 @@
 
 #include "logging/fatal.hpp"
 #include "prelude/file.hpp"
+#include "prelude/interruption.hpp"
 
 #include <memory>
 #include <optional>
@@ -55,7 +56,11 @@ void play_match(Match<G> match) {
     if (!match.go->wait()) return;
     match.log->write(game->render_view());
     CustomTexts customs;
-    game->process_turn(collect_actions(match.players, *game, &customs));
+    auto actions = collect_actions(match.players, *game, &customs);
+    // A stop request cut the answers short: the window closes next, and this
+    // tick is not played with answers missing.
+    if (prelude::interruption::requested()) return;
+    game->process_turn(std::move(actions));
     if (!match.sender.send(ViewUpdate<G>(game->render_view(), std::move(customs)))) {
       if (match.go->stopped()) return;  // the window is closing: nobody to tell
       logging::fatal("Failed to send new data to renderer");

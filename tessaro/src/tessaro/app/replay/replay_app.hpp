@@ -38,13 +38,18 @@ class ReplayApp final : public vistrel::app::App {
 
   void update(double delta_time) override {
     streamer_.relax();
+    bool read_to_end = false;
     for (;;) {
       auto next = streamer_.next();
       // Budget used up, or no whole line for now: the next frame tries again.
+      if (!next) read_to_end = true;
       if (!next || !*next) break;
       take_line(**next);
     }
-    if (auto* running = std::get_if<Running>(&state_)) running->viewer->update(delta_time);
+    if (auto* running = std::get_if<Running>(&state_)) {
+      running->viewer->log_progress(read_to_end);
+      running->viewer->update(delta_time);
+    }
   }
 
   // Before the viewer exists nothing is drawn, not even a clear.

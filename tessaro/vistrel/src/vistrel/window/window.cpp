@@ -1,5 +1,7 @@
 #include "vistrel/window/window.hpp"
 
+#include "vistrel/window/client_area.hpp"
+
 #include "logging/fatal.hpp"
 #include "logging/log.hpp"
 
@@ -66,7 +68,14 @@ double Window::current_scale_factor() const {
 
 geom::Vec2<std::uint64_t> Window::get_size() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  // Asked anew at every call: the size SDL keeps can be one the window never
+  // had (a full-screen request the window system did not grant).
+  if (const auto real = window_system_size(window_)) {
+    w = real->x;
+    h = real->y;
+  } else {
+    SDL_GetWindowSize(window_, &w, &h);
+  }
   const auto side = [&](int logical) -> std::uint64_t {
     const double physical = std::floor(static_cast<double>(logical) * creation_scale_factor_);
     // Zero would divide by zero wherever a size is used as a divisor.

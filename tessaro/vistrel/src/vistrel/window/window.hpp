@@ -6,6 +6,7 @@
 #include "vistrel/window/events.hpp"
 #include "vistrel/window/translate.hpp"
 
+#include "prelude/interruption.hpp"
 #include "rastel/context.hpp"
 
 #include <array>
@@ -46,7 +47,9 @@ class Window {
   // Stores the current size into the rastel context, then hands it out.
   const rastel::SharedContext& rastel_context() const;
 
-  bool should_close() const { return close_requested_; }
+  // Closed by the user, or the program asked to stop from outside (a signal,
+  // see prelude::interruption): both end the frame loop the same way.
+  bool should_close() const { return close_requested_ || prelude::interruption::requested(); }
   bool is_key_pressed(events::Key key) const { return pressed_keys_.contains(key); }
   events::KeySet pressed_keys() const { return pressed_keys_; }
   geom::Vec2<double> mouse_pos() const { return mouse_position_; }
