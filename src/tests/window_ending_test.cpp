@@ -65,6 +65,23 @@ class WindowEnding : public ::testing::Test {
   fs::path dir_;
 };
 
+// Whether the process has a handler of its own for each of `signals`, as its
+// /proc status tells. No longer running counts as caught: there is nothing left
+// to wait for.
+bool catches_all(pid_t pid, const std::vector<int>& signals) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    for (const int signal : signals) {
+      if ((caught & (1ULL << (signal - 1))) == 0) return false;
+    }
+    return true;
+  }
+  return true;
+}
+
 // A results or log file that cannot be written ends the live game as it ends
 // a headless one: status 101 and the reason; the log ends at a whole line.
 TEST_F(WindowEnding, AFileThatCannotBeWrittenEndsTheLiveGameWith101) {
@@ -106,6 +123,9 @@ TEST_F(WindowEnding, HangUpClosesLikeTerminateAndKeepsThePreviousResults) {
 // the program starts: sent at start-up (before the window exists, while it is
 // made, while the viewer loads) or during the match, each ends the program as
 // a close does, with status 0, whole log lines and the previous results kept.
+// The timed moments count from when the program has taken the three signals:
+// before that no code of the program runs (a slow loader, a sanitizer's set-up)
+// and the case "at start" shows that a signal sent then is not lost.
 TEST_F(WindowEnding, StopSignalsAtAnyMomentCloseAsTheWindowDoes) {
   struct Moment {
     std::string name;
@@ -135,7 +155,9 @@ TEST_F(WindowEnding, StopSignalsAtAnyMomentCloseAsTheWindowDoes) {
       if (moment.playing) {
         ASSERT_TRUE(wait_until(generous, [&] { return size_of(dir_ / "game.log") > 0 || !live.running(); },
                                "the first log lines", [&] { return live.state(); }));
-      } else {
+      } else if (!moment.blocked_at_start) {
+        const auto taken = [&] { return !live.running() || catches_all(live.pid(), {SIGINT, SIGTERM, SIGHUP}); };
+        ASSERT_TRUE(wait_until(generous, taken, "the stop signals taken", [&] { return live.state(); }));
         std::this_thread::sleep_for(moment.after);  // the moment to send at; nothing is checked by time
       }
       EXPECT_EQ(live.close(generous, signal), 0) << live.state();
