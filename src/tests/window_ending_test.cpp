@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -60,6 +59,15 @@ class WindowEnding : public ::testing::Test {
                      dir_);
     EXPECT_EQ(headless.wait(), 0) << headless.err();
     return dir_ / name;
+  }
+
+  // Whether the process shows a window of its own, as the X server tells.
+  bool has_window(pid_t pid) const {
+    const pid_t search = test_support::spawn({"xdotool", "search", "--pid", std::to_string(pid), "--name", "^Rovanta$"},
+                                             test_support::program_environment(), dir_ / "xdotool.out",
+                                             dir_ / "xdotool.err");
+    int raw = 0;
+    return search > 0 && ::waitpid(search, &raw, 0) == search && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
   }
 
   fs::path dir_;
@@ -120,46 +128,42 @@ TEST_F(WindowEnding, HangUpClosesLikeTerminateAndKeepsThePreviousResults) {
 }
 
 // SIGINT, SIGTERM and SIGHUP are the window's close request from the moment
-// the program starts: sent at start-up (before the window exists, while it is
-// made, while the viewer loads) or during the match, each ends the program as
-// a close does, with status 0, whole log lines and the previous results kept.
-// The timed moments count from when the program has taken the three signals:
-// before that no code of the program runs (a slow loader, a sanitizer's set-up)
-// and the case "at start" shows that a signal sent then is not lost.
+// the program starts: sent at start-up (held blocked until the program runs,
+// once it has taken the signals but has no window yet, once its window is up
+// while the viewer loads) or during the match, each ends the program as a
+// close does, with status 0, whole log lines and the previous results kept.
+// Each moment is a state the program is seen in, never a time after its start:
+// before it takes the signals no code of the program runs (a slow loader, a
+// sanitizer's set-up), which the case "at start" covers.
 TEST_F(WindowEnding, StopSignalsAtAnyMomentCloseAsTheWindowDoes) {
-  struct Moment {
-    std::string name;
-    std::chrono::milliseconds after;  // after the start, unless waiting for the match
-    bool blocked_at_start;            // sent at once, held until the program can take it
-    bool playing;                     // sent once the match is being played
-  };
-  const Moment moments[] = {
-      {"at start", 0ms, true, false},
-      {"after 100 ms", 100ms, false, false},
-      {"after 200 ms", 200ms, false, false},
-      {"after 400 ms", 400ms, false, false},
-      {"while playing", 0ms, false, true},
-  };
+  enum class Moment { AtStart, SignalsTaken, WindowUp, Playing };
+  const std::pair<Moment, std::string> moments[] = {{Moment::AtStart, "at start"},
+                                                    {Moment::SignalsTaken, "once the signals are taken"},
+                                                    {Moment::WindowUp, "once the window is up"},
+                                                    {Moment::Playing, "while playing"}};
   const std::pair<int, std::string> signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
   const std::string previous_results = "1:2:ok\n2:0:ok\n7\n";
   for (const auto& [signal, name] : signals) {
-    for (const Moment& moment : moments) {
-      SCOPED_TRACE(name + " " + moment.name);
+    for (const auto& [moment, moment_name] : moments) {
+      SCOPED_TRACE(name + " " + moment_name);
       std::ofstream(dir_ / "results.txt") << previous_results;
       fs::remove(dir_ / "game.log");
       const std::vector<int> blocked =
-          moment.blocked_at_start ? std::vector<int>{SIGINT, SIGTERM, SIGHUP} : std::vector<int>{};
+          moment == Moment::AtStart ? std::vector<int>{SIGINT, SIGTERM, SIGHUP} : std::vector<int>{};
       Program live({"--p1", "empty", "--p2", "helper", "--no-countdown", "--log-file", path("game.log"),
                     "--results-file", path("results.txt")},
                    dir_, "", blocked);
-      if (moment.playing) {
-        ASSERT_TRUE(wait_until(generous, [&] { return size_of(dir_ / "game.log") > 0 || !live.running(); },
-                               "the first log lines", [&] { return live.state(); }));
-      } else if (!moment.blocked_at_start) {
-        const auto taken = [&] { return !live.running() || catches_all(live.pid(), {SIGINT, SIGTERM, SIGHUP}); };
-        ASSERT_TRUE(wait_until(generous, taken, "the stop signals taken", [&] { return live.state(); }));
-        std::this_thread::sleep_for(moment.after);  // the moment to send at; nothing is checked by time
-      }
+      const auto reached = [&]() -> bool {
+        if (!live.running()) return true;
+        switch (moment) {
+          case Moment::AtStart: return true;
+          case Moment::SignalsTaken: return catches_all(live.pid(), {SIGINT, SIGTERM, SIGHUP});
+          case Moment::WindowUp: return has_window(live.pid());
+          case Moment::Playing: return size_of(dir_ / "game.log") > 0;
+        }
+        return true;
+      };
+      ASSERT_TRUE(wait_until(generous, reached, moment_name, [&] { return live.state(); }));
       EXPECT_EQ(live.close(generous, signal), 0) << live.state();
       EXPECT_EQ(live.err(), "");
       if (size_of(dir_ / "game.log") > 0) check_whole_log(dir_ / "game.log");
