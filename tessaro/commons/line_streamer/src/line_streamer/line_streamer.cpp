@@ -12,30 +12,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <utility>
 
 namespace line_streamer {
-namespace {
-
-std::string name_of(const std::string& path) {
-  std::string name = logging::debug_quoted(path);
-  // A relative path counts from the working directory, which need not be the
-  // folder the program was started from: say where it leads.
-  if (!path.empty() && path.front() != '/') {
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(path, error);
-    if (!error) name += " (" + absolute.lexically_normal().string() + ")";
-  }
-  return name;
-}
-
-}  // namespace
 
 std::expected<LineStreamer, std::string> LineStreamer::open(const std::string& path) {
   LineStreamer streamer;
   streamer.path_ = path;
-  streamer.name_ = name_of(path);
+  streamer.name_ = logging::debug_path(path);
   // Without O_NONBLOCK, opening a pipe would wait for its writer.
   streamer.fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (streamer.fd_ < 0) return std::unexpected(streamer.name_ + ": " + prelude::os_error_text(errno));
