@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <regex>
 #include <set>
@@ -51,16 +52,16 @@ std::string written(const Record& record) {
   return line;
 }
 
-// The indented code blocks of the README section "Writing a strategy", each as
-// its text without the indent, every line ended by a line feed.
-std::vector<std::string> section_blocks() {
+// The indented code blocks of a README section ("Writing a strategy" unless
+// named), each as its text without the indent, every line ended by a line feed.
+std::vector<std::string> section_blocks(const std::string& heading = "## Writing a strategy") {
   std::ifstream in(ROVANTA_README);
   EXPECT_TRUE(in) << ROVANTA_README;
   std::vector<std::string> blocks;
   bool in_section = false;
   bool in_block = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("## ")) in_section = line == "## Writing a strategy";
+    if (line.starts_with("## ")) in_section = line == heading;
     if (!in_section) continue;
     if (line.starts_with("    ")) {
       if (!in_block) blocks.emplace_back();
@@ -383,6 +384,126 @@ TEST(StrategyReadme, AJumpLandsAboutASecondLaterAndNitroActsAsTold) {
   EXPECT_NEAR(plain.robot().velocity.x, 30.0, 1e-6);
   EXPECT_NEAR(boosted.robot().velocity.x, 30.0, 0.01);
   EXPECT_NEAR(boosted.robot().nitro, 0.0, 1e-9) << "one second of pushing against the ground speed";
+}
+
+TEST(StrategyReadme, NumbersInAReplyMustBeFiniteAndHugeOnesBecomeZero) {
+  const Examples examples = classify(section_blocks());
+  const std::string readme = readme_text();
+  struct Case {
+    std::string number;
+    std::optional<std::string> error;  // none: read, as a number or 0
+  };
+  const Case cases[] = {{"null", "invalid type: null, expected f64"},
+                        {"NaN", "expected value"},
+                        {"Infinity", "expected value"},
+                        {"1e400", "number out of range"},
+                        {"-1e400", "number out of range"},
+                        {"1e5", std::nullopt},
+                        {"-1e308", std::nullopt},
+                        {"-9e-6", std::nullopt},
+                        {"-0.0", std::nullopt}};
+  for (const Case& c : cases) {
+    const auto answer = exchange_reply(examples.handshake, R"({"1":{"target_velocity_x":)" + c.number +
+                                                               R"(,"target_velocity_y":0,"target_velocity_z":30,)"
+                                                               R"("jump_speed":0,"use_nitro":false}})"
+                                                               "\n");
+    ASSERT_EQ(answer.has_value(), !c.error.has_value()) << c.number;
+    if (c.error) {
+      EXPECT_TRUE(answer.error().message().starts_with(*c.error)) << c.number << ": " << answer.error().message();
+      EXPECT_NE(readme.find("`" + c.number + "`"), std::string::npos) << "the README names " << c.number;
+    }
+  }
+  EXPECT_NE(readme.find("`number out of range`"), std::string::npos);
+
+  // A number of 100000 or more in size is read, then taken as 0.
+  Bench bench;
+  client_view::Action huge{};
+  huge.target_velocity_x = -1e308;
+  huge.target_velocity_z = 1e5;
+  for (int tick = 0; tick < 10; ++tick) bench.tick(huge);
+  EXPECT_EQ(bench.robot().velocity.x, 0.0);
+  EXPECT_EQ(bench.robot().velocity.z, 0.0);
+  EXPECT_NE(readme.find("a value of 100000 or more in size (up to 1.7e308) becomes 0"), std::string::npos);
+}
+
+// The README gives the longest line a strategy can receive, as a function of
+// the team size, so that a reader can size its buffer. Every number here is
+// written as long as a number can be, every id as long as an id can be.
+TEST(StrategyReadme, TheLongestLineSentIsWithinWhatTheReadmeGives) {
+  constexpr std::size_t view_base = 1300, view_per_robot = 960, rules_most = 2000;
+  const std::string readme = readme_text();
+  EXPECT_NE(readme.find("at most 1,300 + 960 × team_size bytes"), std::string::npos);
+  EXPECT_NE(readme.find("the rules line at most 2,000"), std::string::npos);
+
+  constexpr double longest = -1.2345678901234567e-300;
+  constexpr std::int32_t widest = std::numeric_limits<std::int32_t>::min();
+  std::string text;
+  json::write(text, longest);
+  ASSERT_EQ(text.size(), 24u) << text;
+
+  for (const std::int32_t team_size : {0, 1, 2, 100}) {
+    client_view::Game view;
+    view.current_tick = widest;
+    view.players.assign(2, client_view::Player{widest, false, false, widest});
+    client_view::Robot robot{widest, widest, false, longest, longest, longest, longest, longest, longest,
+                             longest, longest, false, longest, longest, longest};
+    view.robots.assign(2 * static_cast<std::size_t>(team_size), robot);
+    view.nitro_packs.assign(4, client_view::NitroPack{widest, longest, longest, longest, longest, longest, widest});
+    view.ball = client_view::Ball{longest, longest, longest, longest, longest, longest, longest};
+    const std::size_t line = written(view).size() + 1;
+    EXPECT_LE(line, view_base + view_per_robot * static_cast<std::size_t>(team_size)) << "team size " << team_size;
+    EXPECT_GT(line + 10 + 5 * static_cast<std::size_t>(team_size),
+              view_base + view_per_robot * static_cast<std::size_t>(team_size))
+        << "a bound this loose says little";
+  }
+  client_view::Rules rules;
+  rules.seed = std::numeric_limits<std::int64_t>::min();
+  rules.max_tick_count = widest;
+  rules.team_size = widest;
+  std::string rules_text = written(rules);
+  rules_text = std::regex_replace(rules_text, std::regex(R"(-?[0-9][0-9.e+-]*)"), std::string(24, '9'));
+  EXPECT_LE(rules_text.size() + 1, rules_most);
+
+  // A real match: the lines seen are well inside the bound.
+  for (const std::uint64_t team_size : {2u, 100u}) {
+    rovanta_model::Options options;
+    options.seed = example_seed;
+    options.team_size = team_size;
+    options.nitro = true;
+    rovanta_model::Game game = rovanta_model::Game::init(2, options);
+    for (int tick = 0; tick < 10; ++tick) game.process_turn({});
+    for (std::uint64_t player = 0; player < 2; ++player) {
+      EXPECT_LE(written(game.player_view(player)).size() + 1, view_base + view_per_robot * team_size);
+    }
+  }
+}
+
+TEST(StrategyReadme, TheGameLogIsDescribedAsTheProgramWritesIt) {
+  std::string shown;
+  for (const std::string& block : section_blocks("## Running a match")) {
+    if (block.starts_with("{\"current_tick\":0,")) shown = block;
+  }
+  EXPECT_EQ(shown, written(example_match().render_view()) + "\n") << "line 2 of the example match";
+
+  // Every key a log line can hold, each optional field present, is named.
+  namespace render_view = rovanta_model::render_view;
+  render_view::Game view;
+  view.names = std::vector<std::string>{"a", "b"};
+  view.robots.push_back(render_view::Robot{1, 0, {}, {}, 1.0, 0.0, geom::Vec3<double>{}, geom::Vec3<double>{}});
+  view.nitro_packs.push_back(render_view::NitroPack{{}, 0.5, 100.0, 600});
+  view.hits.push_back(render_view::Hit{0, {}, {}, 0.2});
+  view.reset_ticks = 10;
+  const std::string line = written(view);
+  const std::string readme = readme_text();
+  const std::regex key(R"re("([A-Za-z_]+)":)re");
+  std::set<std::string> keys;
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), key); it != std::sregex_iterator(); ++it) {
+    keys.insert((*it)[1]);
+  }
+  EXPECT_GE(keys.size(), 20u) << line;
+  for (const std::string& name : keys) {
+    EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << "the README names the log's key " << name;
+  }
 }
 
 // ---- the end of a match, the results and repeating a match, on the program

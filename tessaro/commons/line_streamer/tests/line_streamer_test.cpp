@@ -192,6 +192,14 @@ TEST_P(LineStreamerRewrite, EndsNamingTheFile) {
 
 const std::string long_line = std::string(3000, 'v') + "\n";
 
+// 20 lines of 1000 bytes, with the byte at `at` changed when asked.
+std::string twenty_lines(std::optional<std::size_t> at = std::nullopt) {
+  std::string text;
+  for (int n = 0; n < 20; ++n) text += std::string(999, static_cast<char>('a' + n)) + "\n";
+  if (at) text[*at] = '#';
+  return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Logs, LineStreamerRewrite,
     testing::Values(
@@ -201,7 +209,25 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{"same_first_line_at_a_line_start", "rules\nview a0\n", 2, "rules\nview b0\nview b1\nview b2\n", 3},
         // Rewritten while the first bytes read are still being handed out.
         Rewrite{"while_reading", "rules\n" + long_line + long_line + long_line + long_line, 2,
-                "rules\n" + long_line + std::string(20000, 'w') + "\n", 4}),
+                "rules\n" + long_line + std::string(20000, 'w') + "\n", 4},
+        // What is compared: the first 4 KiB read and the 4 KiB before the
+        // read position.
+        Rewrite{"in_the_first_4_KiB", twenty_lines(), 20, twenty_lines(4095) + "more\n", 21},
+        Rewrite{"in_the_last_4_KiB_read", twenty_lines(), 20, twenty_lines(20000 - 4096) + "more\n", 21}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The README says so: a change between those two stretches, with the size
+// and the compared bytes as they were, is not seen.
+TEST_F(LineStreamerTest, OnlyTheFirstAndTheLast4KiBReadAreComparedAgain) {
+  append(twenty_lines());
+  LineStreamer s(path);
+  s.relax();
+  for (int n = 0; n < 20; ++n) ASSERT_TRUE(s.next().value_or(std::nullopt).has_value()) << n;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << twenty_lines(10000) + "more\n";
+  s.relax();
+  auto next = s.next();
+  ASSERT_TRUE(next && *next);
+  EXPECT_EQ(**next, "more\n");
+}
 
 }  // namespace
