@@ -1,7 +1,7 @@
 #include "rovanta/replay_checks.hpp"
 
 #include "model/arena.hpp"
-#include "model/teams.hpp"
+#include "model/view_check.hpp"
 
 namespace rovanta::startup {
 
@@ -17,7 +17,9 @@ std::optional<Refusal> ReplayChecks::check_rules(const rovanta_model::client_vie
 
 std::optional<Refusal> ReplayChecks::check_view(const rovanta_model::client_view::Rules& rules,
                                                 const rovanta_model::render_view::Game& view) {
-  if (auto checked = rovanta_model::check_teams(rules, view); !checked) return Refusal{"Invalid view", checked.error()};
+  if (auto checked = rovanta_model::check_render_view(rules, view); !checked) {
+    return Refusal{"Invalid view", checked.error()};
+  }
   return std::nullopt;
 }
 

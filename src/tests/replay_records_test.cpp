@@ -1,7 +1,8 @@
 // A replayed log's records are checked before anything is built from them or
 // the viewer is handed them, and every refusal names the file and the line:
-// robots that are not the rules' two teams, an arena the model cannot play
-// in, a team size no match has, a view beyond the viewer's bounds. The
+// robots that are not the rules' two teams, more nitro packs or hits than a
+// match has, an arena the model cannot play in, a team size no match has, a
+// view beyond the viewer's bounds. The
 // viewer here keeps its views as the real one does, without a window.
 #include "rovanta/replay_checks.hpp"
 
@@ -89,7 +90,7 @@ class ReplayRecords : public testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ReplayRecords, ViewsWhoseRobotsAreNotTheRulesTwoTeamsAreRefusedNamingTheLine) {
+TEST_F(ReplayRecords, ViewsNoMatchHasAreRefusedNamingTheLine) {
   struct Case {
     std::string name;
     std::function<void(View&)> spoil;
@@ -103,6 +104,9 @@ TEST_F(ReplayRecords, ViewsWhoseRobotsAreNotTheRulesTwoTeamsAreRefusedNamingTheL
        "`robots[2].player_index` is 7, the rules give players 0 and 1"},
       {"uneven teams", [](View& v) { v.robots[1].player_index = 1; },
        "player 0 has 1 robots and player 1 has 3, the rules give 2 teams of 2"},
+      {"nitro packs by the thousand", [](View& v) { v.nitro_packs.resize(50000); },
+       "50000 nitro packs, a match has at most 4"},
+      {"two hits", [](View& v) { v.hits.resize(2); }, "2 hits, a tick of a match has at most 1"},
   };
   const rovanta_model::Game game = match();
   const View good = game.render_view();
@@ -156,18 +160,21 @@ TEST_F(ReplayRecords, RulesAndViewsBeyondTheViewsBoundsAreRefusedNamingTheLine) 
   }
 }
 
-// The model's own logs pass, teams of any size a match can have, views of a
-// goal pause included.
+// The model's own logs pass: teams of any size a match can have, with nitro
+// or without, views of a goal pause and with a hit included.
 TEST_F(ReplayRecords, TheModelsViewsPass) {
   for (const std::uint64_t team_size : {0, 1, 3, 100}) {
     SCOPED_TRACE(team_size);
     rovanta_model::Options options;
     options.team_size = team_size;
+    options.nitro = team_size % 2 == 1;
     const auto game =
         rovanta_model::Game::init_with_arena(2, std::move(options), rovanta_model::client_view::default_arena());
     View paused = game.render_view();
+    ASSERT_EQ(paused.nitro_packs.size(), team_size % 2 == 1 ? 4u : 0u);
     paused.current_tick = 1;
     paused.reset_ticks = 30;
+    paused.hits.push_back({0, {}, {}, 0.3});
     write(json::to_string(game.rules()) + "\n" + json::to_string(game.render_view()) + "\n" +
           json::to_string(paused) + "\n");
     Replay replay((dir_ / "g.log").string(), factory);

@@ -1,4 +1,4 @@
-#include "model/teams.hpp"
+#include "model/view_check.hpp"
 
 #include "model/options.hpp"
 
@@ -9,14 +9,11 @@
 #include <utility>
 
 namespace rovanta_model {
+namespace {
 
-std::expected<void, std::string> check_team_size(const client_view::Rules& rules) {
-  if (rules.team_size < 0 || std::cmp_greater(rules.team_size, max_team_size)) {
-    return std::unexpected(
-        fmt::format("`team_size` must be between 0 and {}, got {}", max_team_size, rules.team_size));
-  }
-  return {};
-}
+// What `Game::reset_nitro_packs` and `keep_first_hit` put in a view at most.
+constexpr std::size_t max_nitro_packs = 4;
+constexpr std::size_t max_hits = 1;
 
 std::expected<void, std::string> check_teams(const client_view::Rules& rules, const render_view::Game& view) {
   const std::int64_t team_size = rules.team_size;
@@ -35,6 +32,28 @@ std::expected<void, std::string> check_teams(const client_view::Rules& rules, co
   if (per_player[0] != team_size) {
     return std::unexpected(
         fmt::format("player 0 has {} robots and player 1 has {}, {}", per_player[0], per_player[1], given));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> check_team_size(const client_view::Rules& rules) {
+  if (rules.team_size < 0 || std::cmp_greater(rules.team_size, max_team_size)) {
+    return std::unexpected(
+        fmt::format("`team_size` must be between 0 and {}, got {}", max_team_size, rules.team_size));
+  }
+  return {};
+}
+
+std::expected<void, std::string> check_render_view(const client_view::Rules& rules, const render_view::Game& view) {
+  if (auto teams = check_teams(rules, view); !teams) return teams;
+  if (view.nitro_packs.size() > max_nitro_packs) {
+    return std::unexpected(
+        fmt::format("{} nitro packs, a match has at most {}", view.nitro_packs.size(), max_nitro_packs));
+  }
+  if (view.hits.size() > max_hits) {
+    return std::unexpected(fmt::format("{} hits, a tick of a match has at most {}", view.hits.size(), max_hits));
   }
   return {};
 }
