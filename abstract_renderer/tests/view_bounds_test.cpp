@@ -49,7 +49,10 @@ TEST(ViewBounds, ValuesBeyondTheBoundsAreRefusedNamingTheField) {
     ViewStore store(false, 60);
     auto v = view(0, std::nullopt, c.tps);
     for (const double life : c.lives) v.hits.push_back(Hit{0, {0, 0, 0}, {0, 0, 0}, life});
+    const auto checked = store.check(v);
+    EXPECT_TRUE(store.empty()) << "a check stores nothing";
     const auto added = store.add(v, {});
+    EXPECT_EQ(checked, added);
     if (c.error.empty()) {
       ASSERT_TRUE(added.has_value()) << added.error();
       EXPECT_EQ(store.size(), 3 * c.tps + 1);
@@ -59,6 +62,12 @@ TEST(ViewBounds, ValuesBeyondTheBoundsAreRefusedNamingTheField) {
       EXPECT_TRUE(store.empty());
     }
   }
+  // A view's 0 is checked at the rate that stands in for it.
+  auto zero_rate = view(0, std::nullopt, 0);
+  zero_rate.hits.push_back(Hit{0, {0, 0, 0}, {0, 0, 0}, 1.5});
+  EXPECT_TRUE(ViewStore(false, 30).check(zero_rate).has_value());
+  EXPECT_EQ(ViewStore(false, 60).check(zero_rate).error(),
+            "`hits[0].life` (1.5) is above 1 s (60 ticks at 60 ticks per second)");
   // A rules rate beyond the bound does not stand in for a view's 0 either.
   ViewStore store(false, 1'000'000'000);
   ASSERT_TRUE(store.add(view(0, std::nullopt, 0), {}).has_value());

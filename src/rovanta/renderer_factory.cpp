@@ -38,7 +38,8 @@ std::unique_ptr<Viewer> RendererFactory::operator()(const rovanta_model::client_
   ui_.reset();
   fancy_.reset();
 
-  // A replayed log's rules come from any file; the views mesh only an arena the model can play in.
+  // The views mesh only an arena the model can play in (a replay has checked its log's rules already,
+  // naming the line).
   if (auto checked = rovanta_model::client_view::check_arena(rules.arena); !checked) {
     logging::fatal("Invalid arena in the rules", checked.error());
   }

@@ -4,6 +4,7 @@
 // file it waits for, instead of leaving the loading screen up with no word.
 #include "abstract_renderer/ui/texts.hpp"
 #include "rovanta/renderer_factory.hpp"
+#include "rovanta/replay_checks.hpp"
 #include "tessaro/app/replay/replay_app.hpp"
 
 #include "vistrel/app.hpp"
@@ -15,7 +16,7 @@
 
 namespace rovanta::startup {
 
-using Replay = tessaro::app::replay::ReplayApp<Game, Viewer, RendererFactory>;
+using Replay = tessaro::app::replay::ReplayApp<Game, Viewer, RendererFactory, ReplayChecks>;
 
 // The two lines shown while `record` (1 the rules, 2 the first view) is
 // awaited, in the language of `texts`; the second names the log.

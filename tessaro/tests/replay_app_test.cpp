@@ -1,8 +1,13 @@
 #include "replay_fixture.hpp"
 #include "test_support.hpp"
 
+#include "prelude/interruption.hpp"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -41,6 +46,48 @@ TEST(ReplayApp, ReadsAtMost32LinesAFrameTheRulesLineIncluded) {
     EXPECT_EQ(screen->views[tick].current_tick, tick);
     EXPECT_TRUE(screen->customs[tick].empty());
   }
+}
+
+// Blank lines cost none of a frame's 32 records: a log that begins with many
+// of them shows its first view in the first frame, and reads as fast as any.
+TEST(ReplayApp, BlankLinesDoNotSpendTheRecordsOfAFrame) {
+  test_support::ScratchDir dir;
+  std::string log;
+  for (int i = 0; i < 100; ++i) log += i % 2 == 0 ? "\n" : " \r\n";
+  log += rules_line + "\n";
+  for (std::uint64_t tick = 0; tick < 100; ++tick) log += view_line(tick) + (tick % 10 == 0 ? "\n\n\n" : "\n");
+  append(dir / "game.log", log);
+  auto screen = std::make_shared<fake::Screen>();
+  Replay replay((dir / "game.log").string(), fake::viewer_factory(screen));
+
+  std::vector<std::size_t> per_frame;
+  for (int i = 0; i < 5; ++i) per_frame.push_back(frame_views(replay, *screen));
+  EXPECT_EQ(per_frame, (std::vector<std::size_t>{31, 32, 32, 5, 0}));
+  ASSERT_EQ(screen->views.size(), 100u);
+  EXPECT_EQ(screen->views.back().current_tick, 99u);
+}
+
+// A stop request (a signal) ends the window between frames: the frame that
+// sees it reads nothing more. The request is for the whole process, so it is
+// made in a child process.
+TEST(ReplayAppDeathTest, AStopRequestEndsTheReadingOfAFrame) {
+  test_support::ScratchDir dir;
+  const auto path = dir / "game.log";
+  std::string log = rules_line + "\n";
+  for (std::uint64_t tick = 0; tick < 10; ++tick) log += view_line(tick) + "\n";
+  append(path, log);
+  const auto stopped = [&] {
+    auto screen = std::make_shared<fake::Screen>();
+    Replay replay(path.string(), fake::viewer_factory(screen));
+    replay.update(frame);
+    const std::size_t before = screen->views.size();
+    append(path, view_line(10) + "\n" + view_line(11) + "\n");
+    prelude::interruption::request(SIGTERM);
+    replay.update(frame);
+    std::fprintf(stderr, "%zu views before the request, %zu after\n", before, screen->views.size());
+    return before == 10 && screen->views.size() == 10 && screen->read_to_end == std::vector<bool>{true, false};
+  };
+  EXPECT_EXIT(std::_Exit(stopped() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 // Before each of its updates the viewer learns whether the frame read all the

@@ -14,7 +14,7 @@
 namespace replay_fixture {
 
 using Factory = decltype(fake::viewer_factory(nullptr));
-using Replay = tessaro::app::replay::ReplayApp<fake::Game, fake::ScriptedViewer, Factory>;
+using Replay = tessaro::app::replay::ReplayApp<fake::Game, fake::ScriptedViewer, Factory, fake::RecordChecks>;
 
 inline const std::string rules_line = R"({"seed":7,"max_tick_count":100})";
 

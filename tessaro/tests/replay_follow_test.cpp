@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -72,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"bad_rules", view_line(0) + "\n", nullptr, "^Failed to parse rules: \"/[^\"]*/game.log\" line 1: "},
         Hostile{"invalid_utf8", rules_line + "\n\xff\n", nullptr,
                 "^Failed to read another line: \"/[^\"]*/game.log\" line 2: stream did not contain valid UTF-8"},
+        // What the game's checks and the viewer refuse names the line too.
+        Hostile{"refused_rules", "\n" R"({"seed":-3,"max_tick_count":100})" "\n", nullptr,
+                "^Invalid seed: \"/[^\"]*/game.log\" line 2: -3\n"},
+        Hostile{"refused_view", three_views + "\n" R"({"current_tick":3,"total":101.5})" "\n", nullptr,
+                "^Invalid view: \"/[^\"]*/game.log\" line 6: total 101\\.500000 is above 100\n"},
+        Hostile{"beyond_the_viewer", three_views + R"({"current_tick":3,"total":-1})" "\n", nullptr,
+                "^Invalid view: \"/[^\"]*/game.log\" line 5: `total` \\(-1[.0-9]*\\) is below 0\n"},
         // Rewritten by a new run while followed: cut to its rules line.
         Hostile{"shrunk", three_views, [](const fs::path& p) { fs::resize_file(p, rules_line.size() + 1); },
                 "^Failed to read another line: \"/[^\"]*/game.log\" line 5: the file shrank from [0-9]+ to [0-9]+ bytes"},
@@ -104,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "^Failed to read another line: \"/[^\"]*/game.log\" line 2: the line is longer than 16777216 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A first view the game's checks refuse is refused before a viewer is built
+// from it: the factory would say so first.
+TEST(ReplayFollow, ARefusedFirstViewBuildsNoViewer) {
+  test_support::ScratchDir dir;
+  append(dir / "game.log", rules_line + "\n" R"({"current_tick":0,"total":101.5})" "\n");
+  auto screen = std::make_shared<fake::Screen>();
+  auto factory = [inner = fake::viewer_factory(screen)](const fake::Rules& rules, const fake::RenderView& view) {
+    std::fputs("viewer built\n", stderr);
+    return inner(rules, view);
+  };
+  tessaro::app::replay::ReplayApp<fake::Game, fake::ScriptedViewer, decltype(factory), fake::RecordChecks> replay(
+      (dir / "game.log").string(), std::move(factory));
+  EXPECT_EXIT(replay.update(frame), ::testing::ExitedWithCode(101),
+              "^Invalid view: \"/[^\"]*/game.log\" line 2: total 101\\.500000 is above 100\n$");
+}
 
 TEST(ReplayFollow, DevZeroEndsAtTheLineCap) {
   auto screen = std::make_shared<fake::Screen>();

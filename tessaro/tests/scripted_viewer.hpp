@@ -3,6 +3,7 @@
 // a playback position over them at a scripted speed, like the real viewer
 // does, without a window. What it saw is kept in a `Screen` the test holds.
 #include "fake_game.hpp"
+#include "tessaro/app/replay/record_checks.hpp"
 #include "tessaro/game_renderer.hpp"
 
 #include "rastel/framebuffer/framebuffer.hpp"
@@ -10,8 +11,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <expected>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +45,11 @@ class ScriptedViewer {
   void draw(rastel::Framebuffer&) {}
   void handle_event(const vistrel::window::events::Event&) {}
 
+  // A negative total is beyond this viewer's bounds.
+  std::expected<void, std::string> check_view(const RenderView& view) const {
+    if (view.total < 0) return std::unexpected("`total` (" + std::to_string(view.total) + ") is below 0");
+    return {};
+  }
   void add_view(std::pair<RenderView, tessaro::CustomTexts> view) {
     screen_->views.push_back(std::move(view.first));
     screen_->customs.push_back(std::move(view.second));
@@ -54,6 +63,20 @@ class ScriptedViewer {
 
  private:
   std::shared_ptr<Screen> screen_;
+};
+
+// The game's checks of a replayed log: a negative seed, and a view whose total
+// is above the rules' last tick, are refused.
+struct RecordChecks {
+  static std::optional<tessaro::app::replay::Refusal> check_rules(const Rules& rules) {
+    if (rules.seed < 0) return tessaro::app::replay::Refusal{"Invalid seed", std::to_string(rules.seed)};
+    return std::nullopt;
+  }
+  static std::optional<tessaro::app::replay::Refusal> check_view(const Rules& rules, const RenderView& view) {
+    if (view.total <= rules.max_tick_count) return std::nullopt;
+    return tessaro::app::replay::Refusal{"Invalid view", "total " + std::to_string(view.total) + " is above " +
+                                                             std::to_string(rules.max_tick_count)};
+  }
 };
 
 // The renderer factory: builds the viewer once over the test's screen.

@@ -18,6 +18,7 @@
 #include "tessaro/game_renderer.hpp"
 #include "vistrel/app.hpp"
 
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,11 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
   // A view with a value beyond the viewer's bounds (`view_fault`) stops the
   // program with a message naming the field.
   void add_view(std::pair<rovanta_model::render_view::Game, tessaro::CustomTexts> view) override;
+  // What `add_view` would stop the program for, asked first by a replay so
+  // that its message can name the line of the log.
+  std::expected<void, std::string> check_view(const rovanta_model::render_view::Game& view) const {
+    return views_.check(view);
+  }
   bool need_processing() const override;
   // A replay says, before each update, whether this frame read all its log
   // holds for now. It reads the log over many frames, so a start tick waits

@@ -18,11 +18,11 @@ std::string cut_at_character(std::string text, std::size_t limit) {
 
 }  // namespace
 
-std::optional<std::string> view_fault(const rovanta_model::render_view::Game& view) {
+std::optional<std::string> view_fault(const rovanta_model::render_view::Game& view, std::uint64_t rate_of_zero) {
   if (view.ticks_per_second > max_ticks_per_second) {
     return fmt::format("`ticks_per_second` ({}) is above {}", view.ticks_per_second, max_ticks_per_second);
   }
-  const auto rate = view.ticks_per_second > 0 ? view.ticks_per_second : rovanta_model::constants::ticks_per_second;
+  const auto rate = view.ticks_per_second > 0 ? view.ticks_per_second : rate_of_zero;
   const double tps = static_cast<double>(rate);
   const double max_life = max_hit_life_ticks / tps;
   for (std::size_t i = 0; i < view.hits.size(); ++i) {

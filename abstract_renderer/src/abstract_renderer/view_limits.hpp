@@ -25,8 +25,10 @@ inline constexpr double max_hit_life_ticks = static_cast<double>(rovanta_model::
 inline constexpr std::size_t max_name_bytes = 256;
 
 // Why a view cannot be stored, naming the field and its value; nothing when
-// every bounded value is within its bound. A rate of 0 counts as the model's.
-std::optional<std::string> view_fault(const rovanta_model::render_view::Game& view);
+// every bounded value is within its bound. A rate of 0 counts as
+// `rate_of_zero` (by default the model's).
+std::optional<std::string> view_fault(const rovanta_model::render_view::Game& view,
+                                      std::uint64_t rate_of_zero = rovanta_model::constants::ticks_per_second);
 
 // The two names the viewer shows: the given ones (the command line's, else the
 // localised defaults), each replaced by the first view's name when it has one

@@ -14,9 +14,14 @@ ViewStore::ViewStore(bool no_countdown, std::uint64_t fallback_tps)
                         ? fallback_tps
                         : rovanta_model::constants::ticks_per_second) {}
 
+std::expected<void, std::string> ViewStore::check(const rovanta_model::render_view::Game& view) const {
+  if (auto fault = view_fault(view, fallback_tps_)) return std::unexpected(std::move(*fault));
+  return {};
+}
+
 std::expected<void, std::string> ViewStore::add(rovanta_model::render_view::Game view, tessaro::CustomTexts custom) {
+  if (auto checked = check(view); !checked) return checked;
   if (view.ticks_per_second == 0) view.ticks_per_second = fallback_tps_;
-  if (auto fault = view_fault(view)) return std::unexpected(std::move(*fault));
   const double step = 1.0 / static_cast<double>(view.ticks_per_second);
 
   if (keeper_) {

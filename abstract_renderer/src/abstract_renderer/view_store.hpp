@@ -39,6 +39,8 @@ class ViewStore {
   // Refuses, storing nothing, a view whose values are beyond the viewer's
   // bounds (`view_fault`); the error names the field.
   std::expected<void, std::string> add(rovanta_model::render_view::Game view, tessaro::CustomTexts custom);
+  // What `add` would refuse the view for, without storing it.
+  std::expected<void, std::string> check(const rovanta_model::render_view::Game& view) const;
 
   std::size_t size() const { return ends_.empty() ? 0 : ends_.back(); }
   bool empty() const { return ends_.empty(); }

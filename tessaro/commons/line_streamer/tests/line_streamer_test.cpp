@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +65,28 @@ TEST_F(LineStreamerTest, HandsOutAtMost32LinesPerFrame) {
     EXPECT_EQ(ending, f.ending);
     for (const std::string& l : lines) EXPECT_EQ(l, "line " + std::to_string(taken++) + "\n");
   }
+}
+
+// Lines of white space only are handed out but cost no budget: 100 of them
+// in front of 40 lines still leave the first frame its 32 lines.
+TEST_F(LineStreamerTest, BlankLinesCostNoBudget) {
+  for (int n = 0; n < 100; ++n) append(n % 3 == 0 ? "\n" : n % 3 == 1 ? " \t\r\n" : "  \n");
+  for (int n = 0; n < 40; ++n) append("line " + std::to_string(n) + "\n");
+  LineStreamer s(path);
+  std::optional<std::optional<std::string>> ending;
+  auto lines = frame(s, ending);
+  ASSERT_EQ(lines.size(), 132u);
+  EXPECT_EQ(ending, used_up);
+  EXPECT_EQ(lines[98], "  \n");
+  EXPECT_EQ(lines[131], "line 31\n");
+  EXPECT_EQ(s.line_number(), 132u) << "blank lines count in the line numbers";
+  lines = frame(s, ending);
+  EXPECT_EQ(lines.size(), 8u);
+  EXPECT_EQ(ending, at_end);
+
+  const std::pair<std::string, bool> cases[] = {
+      {"\n", true}, {" \t\r\n", true}, {"", true}, {" x \n", false}, {"\v\n", false}, {"\u00a0\n", false}};
+  for (const auto& [text, blank] : cases) EXPECT_EQ(LineStreamer::blank(text), blank) << text;
 }
 
 TEST_F(LineStreamerTest, EmptyFileUsesOneUnitPerAttempt) {

@@ -151,6 +151,10 @@ bool LineStreamer::fill() {
   }
 }
 
+bool LineStreamer::blank(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
 std::optional<std::optional<std::string>> LineStreamer::next() {
   if (budget_ == 0) return std::optional<std::string>();
   --budget_;
@@ -171,6 +175,7 @@ std::optional<std::optional<std::string>> LineStreamer::next() {
       ++line_number_;
       std::string line = std::move(line_);
       line_.clear();
+      if (blank(line)) ++budget_;
       return std::optional<std::string>(std::move(line));
     }
     if (!fill()) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // Reads a text file that may still be growing, line by line, handing out at
-// most a budget of lines per frame so that a long game log is taken in over
-// several frames instead of stalling one. It never waits: the file is opened
+// most a budget of lines (blank ones not counted) per frame so that a long
+// game log is taken in over several frames instead of stalling one. It never waits: the file is opened
 // and read without blocking, so a pipe with no writer yet, a writer that
 // pauses or a device that never ends a line cannot hold a frame.
 #include <sys/stat.h>
@@ -43,8 +43,15 @@ class LineStreamer {
   // Starts a frame: the budget becomes 32 (what was left is not carried over).
   void relax() { budget_ = lines_per_frame; }
 
+  // A line of white space only (an editor's trailing line feed, say) holds no
+  // record. It is handed out like any other but costs no budget, so that a run
+  // of them cannot hold back the lines after it; a caller that reads many
+  // lines a frame bounds the frame by time as well.
+  static bool blank(std::string_view line);
+
   // Present and empty: the budget of this frame is used up.
-  // Present with a line: the next line, with its line feed.
+  // Present with a line: the next line, with its line feed; a blank one
+  // leaves the budget as it was.
   // Absent: no complete line for now (the current end of the file, or a pipe
   // with nothing to read); more may come later. A last line still waiting for
   // its line feed is held back until the line feed arrives, so a file being

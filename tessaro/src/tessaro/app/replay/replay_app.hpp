@@ -1,10 +1,13 @@
 #pragma once
 // A saved game log shown instead of a live match. The log is followed with a
-// line streamer, at most 32 lines a frame, so a long log never stalls the
-// window and a log still being written by a running match is followed as it
-// grows. Line 1 is the rules; line 2, the first view, builds the viewer; every
-// view line from line 2 on goes to the viewer. Empty lines are skipped (they
-// still count in the line numbers that messages give).
+// line streamer, at most 32 records a frame and no longer than a set time, so a
+// long log never stalls the window and a log still being written by a running
+// match is followed as it grows. Line 1 is the rules; line 2, the first view,
+// builds the viewer; every view line from line 2 on goes to the viewer. Each
+// record is checked (`C`, then the viewer's own bounds) before anything is
+// built from it. Blank lines are skipped (they still count in the line
+// numbers that messages give).
+#include "tessaro/app/replay/record_checks.hpp"
 #include "tessaro/app/viewer.hpp"
 #include "tessaro/game.hpp"
 #include "tessaro/game_renderer.hpp"
@@ -12,11 +15,13 @@
 #include "json/json.hpp"
 #include "line_streamer/line_streamer.hpp"
 #include "logging/fatal.hpp"
+#include "prelude/interruption.hpp"
 #include "vistrel/app.hpp"
 
-#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,11 +29,16 @@
 
 namespace tessaro::app::replay {
 
-template <Game G, typename R, typename F>
-  requires Viewer<R, G> && RendererFactoryFor<F, G, R> && JsonReadable<typename G::Rules> &&
-           JsonReadable<typename G::RenderView>
+template <Game G, typename R, typename F, typename C>
+  requires Viewer<R, G> && ChecksViews<R, G> && RendererFactoryFor<F, G, R> && RecordChecks<C, G> &&
+           JsonReadable<typename G::Rules> && JsonReadable<typename G::RenderView>
 class ReplayApp final : public vistrel::app::App {
  public:
+  // A frame reads no more lines once it has read for this long, budget left
+  // or not: whatever the lines hold (huge views, millions of blank lines), the
+  // window gets to its next frame soon, where it sees a close or a stop signal.
+  static constexpr std::chrono::milliseconds reading_time{50};
+
   // Opens the log (fatal "Failed to open file"); nothing is read yet.
   ReplayApp(const std::string& path, F factory)
       : streamer_(path), state_(WaitingForRules{std::move(factory)}) {}
@@ -38,8 +48,11 @@ class ReplayApp final : public vistrel::app::App {
 
   void update(double delta_time) override {
     streamer_.relax();
+    const auto deadline = std::chrono::steady_clock::now() + reading_time;
     bool read_to_end = false;
-    for (;;) {
+    // After a stop request the window ends at the end of this frame: nothing
+    // more is read for it.
+    while (!prelude::interruption::requested() && std::chrono::steady_clock::now() < deadline) {
       auto next = streamer_.next();
       // Budget used up, or no whole line for now: the next frame tries again.
       if (!next) read_to_end = true;
@@ -83,6 +96,7 @@ class ReplayApp final : public vistrel::app::App {
   };
   struct Running {
     std::unique_ptr<R> viewer;
+    typename G::Rules rules;
   };
 
   // The file and the line number, then what went wrong.
@@ -90,16 +104,17 @@ class ReplayApp final : public vistrel::app::App {
     logging::fatal(message, streamer_.name() + " line " + std::to_string(streamer_.line_number()) + ": " + cause);
   }
 
-  static bool blank(const std::string& line) {
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  void refuse_if(const std::optional<Refusal>& refusal) const {
+    if (refusal) fail(refusal->message, refusal->cause);
   }
 
   void take_line(const std::string& line) {
     // An empty line (an editor's trailing line feed, say) holds no record.
-    if (blank(line)) return;
+    if (line_streamer::LineStreamer::blank(line)) return;
     if (auto* waiting = std::get_if<WaitingForRules>(&state_)) {
       auto rules = json::from_string<typename G::Rules>(line);
       if (!rules) fail("Failed to parse rules", rules.error().display());
+      refuse_if(C::check_rules(*rules));
       F factory = std::move(waiting->factory);
       // emplace, not assignment: a factory may be a lambda, which cannot be assigned.
       state_.template emplace<WaitingForFirstView>(std::move(factory), std::move(*rules));
@@ -108,11 +123,19 @@ class ReplayApp final : public vistrel::app::App {
     auto view = json::from_string<typename G::RenderView>(line);
     if (!view) fail("Failed to parse view", view.error().display());
     if (auto* waiting = std::get_if<WaitingForFirstView>(&state_)) {
+      // Before the viewer is built from it.
+      refuse_if(C::check_view(std::as_const(waiting->rules), std::as_const(*view)));
       F factory = std::move(waiting->factory);
       std::unique_ptr<R> viewer = factory(std::as_const(waiting->rules), std::as_const(*view));
-      state_.template emplace<Running>(std::move(viewer));
+      typename G::Rules rules = std::move(waiting->rules);
+      state_.template emplace<Running>(std::move(viewer), std::move(rules));
+    } else {
+      refuse_if(C::check_view(std::as_const(std::get<Running>(state_).rules), std::as_const(*view)));
     }
-    std::get<Running>(state_).viewer->add_view(std::pair<typename G::RenderView, CustomTexts>(std::move(*view), {}));
+    R& viewer = *std::get<Running>(state_).viewer;
+    // The viewer would refuse it too, but without the file and the line.
+    if (auto checked = viewer.check_view(std::as_const(*view)); !checked) fail("Invalid view", checked.error());
+    viewer.add_view(std::pair<typename G::RenderView, CustomTexts>(std::move(*view), {}));
   }
 
   line_streamer::LineStreamer streamer_;
