@@ -19,12 +19,12 @@ bool driver_chosen_by_user() {
   return driver != nullptr && *driver != '\0';
 }
 
-// Opened and closed again: the window opens its own connection later.
+// Kept open, idle, for the program's life: a server resets itself when its
+// last client leaves (Xvfb does, as xvfb-run starts it), and the window's own
+// connection, opened later, would meet it in the middle of its reset.
 void require_display() {
-  if (Display* display = XOpenDisplay(nullptr)) {
-    XCloseDisplay(display);
-    return;
-  }
+  static Display* const display = XOpenDisplay(nullptr);
+  if (display != nullptr) return;
   const std::string name =
       std::getenv("DISPLAY") == nullptr ? "(DISPLAY is not set)" : logging::debug_quoted(XDisplayName(nullptr));
   logging::fatal("Failed to open the display " + name,
