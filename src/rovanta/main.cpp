@@ -7,6 +7,7 @@
 #include "rovanta/opt.hpp"
 #include "rovanta/output_files.hpp"
 #include "rovanta/player_spec.hpp"
+#include "rovanta/window_system.hpp"
 #include "rovanta/windowed.hpp"
 #include "tessaro/results_file.hpp"
 #include "tessaro/run.hpp"
@@ -75,6 +76,9 @@ int main(int argc, const char* const* argv) {
 
   vistrel::logger::init();
   logging::info("options: {}", debug_text(opt));
+
+  // Without a display nothing of the match is made: no port, no file, no wait.
+  if (!opt.noshow) startup::choose_window_system();
 
   rovanta_model::Options options = model_options(opt);
   StartupState state(options);

@@ -5,7 +5,9 @@
 #include <X11/Xlib.h>
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace rovanta::startup {
@@ -18,13 +20,31 @@ std::shared_ptr<tessaro::app::game::MatchEnd>& match_to_end() {
   return match;
 }
 
+// Set on the main thread once the window is up; read by the handlers, which
+// run on the thread whose call failed.
+std::atomic<bool>& window_up() {
+  static std::atomic<bool> up{false};
+  return up;
+}
+
+// The window could not be made: nothing of a match exists yet to end.
+[[noreturn]] void end_without_window(const char* cause) {
+  std::fprintf(stderr, "Failed to create window: %s\n", cause);
+  logging::exit_now(logging::fatal_exit_status);
+}
+
 // A request that failed on a window that is gone: the first one asks the
 // frame loop to end as a close does; the loop then ends the match itself.
+// While the window is made, a refused request means it cannot be made.
 int on_x_error(Display* display, XErrorEvent* event) {
   static bool reported = false;
   if (!reported) {
     char text[256] = {};
     XGetErrorText(display, event->error_code, text, sizeof text);
+    if (!window_up()) {
+      const std::string cause = std::string("the window system refused a request (") + text + ")";
+      end_without_window(cause.c_str());
+    }
     std::fprintf(stderr, "The window system refused a request (%s): closing\n", text);
     std::fflush(stderr);
     reported = true;
@@ -38,6 +58,7 @@ int on_x_error(Display* display, XErrorEvent* event) {
 // The connection is gone: the X library ends the process when this returns,
 // so the match is ended here.
 int on_x_connection_lost(Display*) {
+  if (!window_up()) end_without_window("the connection to the window system was lost");
   std::fprintf(stderr, "The connection to the window system was lost: closing\n");
   logging::exit_now(ending_status());
 }
@@ -47,6 +68,11 @@ int on_x_connection_lost(Display*) {
 void install_window_loss_handlers() {
   XSetErrorHandler(on_x_error);
   XSetIOErrorHandler(on_x_connection_lost);
+}
+
+void set_window_up() {
+  window_up() = true;
+  install_window_loss_handlers();
 }
 
 void set_match_to_end(std::shared_ptr<tessaro::app::game::MatchEnd> match) { match_to_end() = std::move(match); }

@@ -1,18 +1,24 @@
 #pragma once
 // Ends that do not come through the window's close request: the X connection
-// lost or the window destroyed from outside. Each ends the program as closing
-// the window does: the live match is ended (whole log lines written out) and
-// the status is 0, or 101 with the reason. (SIGINT, SIGTERM and SIGHUP are
-// close requests from the program's start on: see main.)
+// lost or the window destroyed from outside. Once the window is up each ends
+// the program as closing the window does: the live match is ended (whole log
+// lines written out) and the status is 0, or 101 with the reason. Before, the
+// window could not be made: status 101 with the reason. (SIGINT, SIGTERM and
+// SIGHUP are close requests from the program's start on: see main.)
 #include "tessaro/app/game/match_end.hpp"
 
 #include <memory>
 
 namespace rovanta::startup {
 
-// Installs the handlers; call once the window exists (the window system's own
-// handlers are replaced).
+// Installs the handlers in place of the X library's own, which end the
+// process with status 1. Call before the display is first opened; they hold
+// for every connection, and need no window or match to exist.
 void install_window_loss_handlers();
+
+// The window is up: from now on its loss is a close. Takes the handlers back
+// from the window system, which puts its own in front of them while it opens.
+void set_window_up();
 
 // The live match to end when the window is lost; none before it is built and
 // in a replay.

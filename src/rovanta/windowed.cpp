@@ -93,12 +93,11 @@ void run_windowed(const Opt& opt, WindowedStart start) {
   context_options.title = "Rovanta";
   context_options.vsync = opt.vsync;
   std::shared_ptr<vistrel::context::Context> context = vistrel::context::Context::create(context_options);
+  set_window_up();
   if (opt.locale) context->set_locale(*opt.locale);
   // The one place the language is chosen: every view gets its texts from here.
   const rovanta_abstract_renderer::ui::texts::Texts& texts =
       rovanta_abstract_renderer::ui::texts::for_locale(context->locale());
-
-  install_window_loss_handlers();
 
   State state{std::move(start.replay_log),
               MatchParts{std::move(start.options), std::move(start.log_file), std::move(start.results_file),
