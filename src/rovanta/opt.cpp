@@ -82,7 +82,9 @@ CLI::Validator bounded_check(std::uint64_t max) {
       [max](std::string& text) {
         if (auto negative = negative_error(text, max)) return *negative;
         auto error = unsigned_error(text, max);
-        if (error && *error == unsigned_error("1", 0)) return fmt::format("{} is not a whole number from 0 to {}", text, max);
+        if (error && *error == unsigned_error("1", 0)) {
+          return fmt::format("{} is not a whole number from 0 to {}", text, max);
+        }
         return error.value_or(std::string());
       },
       "", "unsigned");
@@ -91,8 +93,8 @@ CLI::Validator bounded_check(std::uint64_t max) {
 // An empty name is no file: refused with the other usage errors, before the
 // match, rather than failing once the match has been played.
 CLI::Validator path_check() {
-  return CLI::Validator([](std::string& text) { return text.empty() ? std::string("the path is empty") : std::string(); },
-                        "", "path");
+  return CLI::Validator(
+      [](std::string& text) { return text.empty() ? std::string("the path is empty") : std::string(); }, "", "path");
 }
 
 // Names go into the game log and to the strategies as JSON strings, which are UTF-8.
