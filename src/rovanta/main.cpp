@@ -95,6 +95,8 @@ int main(int argc, const char* const* argv) {
   if (!outputs) logging::fatal(outputs.error());
   state.dump_files = std::move(outputs->dump_files);
   state.tl_files = std::move(outputs->tl_files);
+  state.dump_paths = {opt.player_1_dump, opt.player_2_dump};
+  state.tl_paths = {opt.player_1_tl, opt.player_2_tl};
 
   std::vector<tessaro::player::BoxedPlayer<Game>> players;
   if (!opt.replay) {

@@ -76,6 +76,27 @@ CLI::Validator range_check(std::uint64_t max) {
       "", "unsigned");
 }
 
+// A whole number within [0, max], named with its range when it is outside.
+CLI::Validator bounded_check(std::uint64_t max) {
+  return CLI::Validator(
+      [max](std::string& text) {
+        if (auto negative = negative_error(text, max)) return *negative;
+        auto error = unsigned_error(text, max);
+        if (error && *error == unsigned_error("1", 0)) {
+          return fmt::format("{} is not a whole number from 0 to {}", text, max);
+        }
+        return error.value_or(std::string());
+      },
+      "", "unsigned");
+}
+
+// An empty name is no file: refused with the other usage errors, before the
+// match, rather than failing once the match has been played.
+CLI::Validator path_check() {
+  return CLI::Validator(
+      [](std::string& text) { return text.empty() ? std::string("the path is empty") : std::string(); }, "", "path");
+}
+
 // Names go into the game log and to the strategies as JSON strings, which are UTF-8.
 CLI::Validator utf8_check() {
   return CLI::Validator(
@@ -182,6 +203,9 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
   const auto text = [&](const char* name, auto& field, const char* help = "") {
     return app.add_option(name, field, help)->type_name("TEXT");
   };
+  const auto path = [&](const char* name, std::optional<std::string>& field, const char* help) {
+    return text(name, field, help)->check(path_check());
+  };
   const auto number = [&](const char* name, std::string& field, std::uint64_t max, const char* help = "") {
     return app.add_option(name, field, help)->type_name("NUMBER")->check(unsigned_check(max));
   };
@@ -201,31 +225,35 @@ std::variant<Opt, int> parse_command_line(int argc, const char* const* argv) {
   text("--p2-name", opt.player_2_name,
        "Player 2's name on screen and in the game log (default: Player 2, or player 2 in the log)")
       ->check(utf8_check());
-  text("--p1-dump", opt.player_1_dump,
+  path("--p1-dump", opt.player_1_dump,
        "File that receives every line sent to player 1's TCP strategy (default: none)");
-  text("--p2-dump", opt.player_2_dump,
+  path("--p2-dump", opt.player_2_dump,
        "File that receives every line sent to player 2's TCP strategy (default: none)");
-  text("--p1-tl", opt.player_1_tl,
+  path("--p1-tl", opt.player_1_tl,
        "File that receives the milliseconds player 1's -strict TCP strategy used, at the end (default: none)");
-  text("--p2-tl", opt.player_2_tl,
+  path("--p2-tl", opt.player_2_tl,
        "File that receives the milliseconds player 2's -strict TCP strategy used, at the end (default: none)");
   auto* team_size = app.add_option("--team-size", raw.team_size, "Robots per player, 0 to 100 (default: 2)")
                         ->type_name("NUMBER")
                         ->check(range_check(rovanta_model::max_team_size));
-  auto* duration = number("--duration", raw.duration, u64_max,
-                          "Length of the match in ticks, 60 ticks a second (default: 18000, 5 minutes)");
+  // The rules carry the tick limit as a signed 32-bit number.
+  auto* duration = app.add_option("--duration", raw.duration,
+                                  "Length of the match in ticks, 0 to 2147483647, 60 ticks a second (default: 18000, "
+                                  "5 minutes)")
+                       ->type_name("NUMBER")
+                       ->check(bounded_check(std::numeric_limits<std::int32_t>::max()));
   auto* nitro = app.add_option("--nitro", raw.nitro, "Nitro packs on the field: true or false (default: false)")
                     ->type_name("BOOL")
                     ->check(bool_check());
   text("--lang", opt.locale, "Language of the window's texts: ru or en (default: the system's)");
   flag("--noshow", opt.noshow, "Disable visualization: play the match headless (default: off)");
-  text("--log-file", opt.log_file, "Path to game log to save: the rules, then one JSON line per tick (default: none)");
-  text("--replay", opt.replay, "Path to game log to replay, in the window (default: none)");
-  text("--results-file", opt.results_file,
+  path("--log-file", opt.log_file, "Path to game log to save: the rules, then one JSON line per tick (default: none)");
+  path("--replay", opt.replay, "Path to game log to replay, in the window (default: none)");
+  path("--results-file", opt.results_file,
        "File that receives place:score:verdict of each player, then the seed (default: none)");
   auto* seed = number("--seed", raw.seed, std::numeric_limits<std::uint32_t>::max(),
                       "Seed of the match, 0 to 4294967295 (default: drawn at random)");
-  text("--export-arena", opt.export_arena, "Path to file to export arena obj, from the window (default: none)");
+  path("--export-arena", opt.export_arena, "Path to file to export arena obj, from the window (default: none)");
   flag("--start-paused", opt.start_paused, "Open the window with playback paused (default: off)");
   flag("--no-countdown", opt.no_countdown,
        "No 3-second countdown in the window before kick-off and after goals (default: off)");

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace rovanta {
 namespace {
@@ -28,6 +29,11 @@ TcpSpec checked_tcp_spec(std::string_view spec) {
   return *tcp;
 }
 
+// The file a message is about, as start-up names it: ": \"d1.txt\" (/abs/d1.txt)".
+std::string named(const std::optional<std::string>& path) {
+  return path ? ": " + logging::debug_path(*path) : std::string();
+}
+
 BoxedPlayer<Game> build_tcp_player(std::uint64_t player_index, std::string_view spec, StartupState& state) {
   using tessaro::player::tcp::Listener;
   using tessaro::player::tcp::TcpPlayer;
@@ -37,12 +43,17 @@ BoxedPlayer<Game> build_tcp_player(std::uint64_t player_index, std::string_view 
   if (!listener) listener.emplace(Listener::bind(tcp.port));
   const double timeout = tcp.strict ? strict_reply_timeout_seconds : relaxed_reply_timeout_seconds;
   BoxedPlayer<Game> player = std::make_unique<tessaro::player::failable::FailablePlayer<Game, BoxedPlayer<Game>>>(
-      std::make_unique<TcpPlayer<Game>>(std::move(*listener), std::move(dump), std::chrono::duration<double>(timeout)),
+      std::make_unique<TcpPlayer<Game>>(
+          std::move(*listener), std::move(dump), std::chrono::duration<double>(timeout),
+          tessaro::player::tcp::AcceptPolicy{}, tessaro::player::stream::StreamOptions{},
+          "Failed to write dump file of player " + std::to_string(player_index + 1) +
+              named(state.dump_paths[player_index])),
       player_index);
   if (!tcp.strict) return player;
   return std::make_unique<tessaro::player::time_limit::TimeLimitedPlayer<Game, BoxedPlayer<Game>>>(
       std::move(player), strict_time_limit_seconds(state.options.max_tick_count),
-      std::exchange(state.tl_files[player_index], std::nullopt), player_index);
+      std::exchange(state.tl_files[player_index], std::nullopt), player_index,
+      "Failed to write time used" + named(state.tl_paths[player_index]));
 }
 
 ActionCell claim_keyboard(std::uint64_t player_index, StartupState& state) {

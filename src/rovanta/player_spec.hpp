@@ -30,6 +30,9 @@ struct StartupState {
   // Created from "p1-dump"/"p2-dump" and "p1-tl"/"p2-tl"; a TCP player takes its own.
   std::array<std::optional<prelude::File>, 2> dump_files;
   std::array<std::optional<prelude::File>, 2> tl_files;
+  // The names those files were given, for the messages about them.
+  std::array<std::optional<std::string>, 2> dump_paths;
+  std::array<std::optional<std::string>, 2> tl_paths;
   // Bound before any output file is made, so a port that is taken ends the
   // start while every file is still as it was; a TCP player takes its own.
   std::array<std::optional<tessaro::player::tcp::Listener>, 2> listeners;

@@ -64,8 +64,23 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndWhatItTakes) {
        "--p1: \"tcp-70000\" has no port from 0 to 65535: number too large to fit in target type"},
       {{"--p2", "tcp-31001-Strict"},
        "--p2: \"tcp-31001-Strict\" has no port from 0 to 65535: invalid digit found in string"},
-      {{"--duration", "-5"}, "--duration: -5 is not a whole number from 0 to 18446744073709551615"},
-      {{"--duration=-5"}, "--duration: -5 is not a whole number from 0 to 18446744073709551615"},
+      // The rules carry the tick limit as a signed 32-bit number.
+      {{"--duration", "-5"}, "--duration: -5 is not a whole number from 0 to 2147483647"},
+      {{"--duration=-5"}, "--duration: -5 is not a whole number from 0 to 2147483647"},
+      {{"--duration", "2147483648"}, "--duration: 2147483648 is not a whole number from 0 to 2147483647"},
+      {{"--duration", "99999999999999999999999"},
+       "--duration: 99999999999999999999999 is not a whole number from 0 to 2147483647"},
+      {{"--duration", "2x"}, "--duration: invalid digit found in string"},
+      // An empty name is no file: refused before the match rather than after it.
+      {{"--results-file", ""}, "--results-file: the path is empty"},
+      {{"--results-file="}, "--results-file: the path is empty"},
+      {{"--log-file", ""}, "--log-file: the path is empty"},
+      {{"--p1-dump", ""}, "--p1-dump: the path is empty"},
+      {{"--p2-dump", ""}, "--p2-dump: the path is empty"},
+      {{"--p1-tl", ""}, "--p1-tl: the path is empty"},
+      {{"--p2-tl", ""}, "--p2-tl: the path is empty"},
+      {{"--replay", ""}, "--replay: the path is empty"},
+      {{"--export-arena", ""}, "--export-arena: the path is empty"},
       {{"--team-size", "-1"}, "--team-size: -1 is not a whole number from 0 to 100"},
       {{"--seed", "-1"}, "--seed: -1 is not a whole number from 0 to 4294967295"},
       {{"--fast-forward", "-0"}, "--fast-forward: -0 is not a whole number from 0 to 18446744073709551615"},
@@ -101,6 +116,8 @@ TEST(CommandLine, ValuesAndDefaults) {
   EXPECT_EQ(std::get<Opt>(defaults).player_1, "tcp-31001");
   EXPECT_EQ(std::get<Opt>(defaults).player_2, "helper");
 
+  EXPECT_EQ(std::get<Opt>(parse({"--duration", "2147483647"})).duration, 2147483647u);
+
   auto given = parse({"--p1=go_to_ball", "--p2", "empty", "--nitro", "false", "--seed", "0", "--duration=+100",
                       "--team-size", "3", "--fast-forward", "18446744073709551615", "--noshow", "--vsync",
                       "--log-file", "game.log", "--p1-name=", "--p2-name=-x", "--p2-dump=a=b"});
@@ -133,16 +150,29 @@ TEST(CommandLine, CheckMessagesOfNumbersAndBooleans) {
   EXPECT_EQ(rovanta::bool_error("true"), std::nullopt);
 }
 
+// Each number option states its range in the help, as its refusal does.
+TEST(CommandLine, HelpStatesTheRangeOfEveryBoundedNumber) {
+  testing::internal::CaptureStdout();
+  const auto result = parse({"--help"});
+  const std::string help = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(std::holds_alternative<int>(result));
+  for (const char* range : {"0 to 100", "0 to 2147483647", "0 to 4294967295"}) {
+    EXPECT_NE(help.find(range), std::string::npos) << range << "\n" << help;
+  }
+}
+
 TEST(CommandLine, DebugFormHasOneFieldPerLineInDeclarationOrder) {
   Opt opt;
   opt.seed = 0;
   opt.player_2_name = "Bob \"B\"";
+  opt.log_file = "bad\xff.log";  // a name that is not UTF-8 shows its own bytes
   const std::string text = rovanta::debug_text(opt);
   EXPECT_TRUE(text.starts_with("Opt {\n    player_1: \"tcp-31001\",\n    player_2: \"helper\",\n"
                                "    player_1_name: None,\n    player_2_name: Some(\"Bob \\\"B\\\"\"),\n"))
       << text;
   EXPECT_NE(text.find("\n    noshow: false,\n"), std::string::npos);
   EXPECT_NE(text.find("\n    seed: Some(0),\n"), std::string::npos);
+  EXPECT_NE(text.find("\n    log_file: Some(\"bad\\xff.log\"),\n"), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("\n    disable_random: false,\n}"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
 }

@@ -272,7 +272,10 @@ TEST_F(Program, CommandLineStatuses) {
       {{"--noshow", "--p1", "empty", "--export-arena", path("arena.obj")}, 1, "",
        "--export-arena cannot be used with --noshow"},
       {{"--noshow", "--p1", "empty", "--duration", "-5"}, 1, "",
-       "--duration: -5 is not a whole number from 0 to 18446744073709551615\n"},
+       "--duration: -5 is not a whole number from 0 to 2147483647\n"},
+      {{"--noshow", "--p1", "empty", "--duration", "2147483648"}, 1, "",
+       "--duration: 2147483648 is not a whole number from 0 to 2147483647\n"},
+      {{"--noshow", "--p1", "empty", "--results-file", ""}, 1, "", "--results-file: the path is empty\n"},
       {{"--noshow", "--p1", "empty", "--team-size", "-1"}, 1, "",
        "--team-size: -1 is not a whole number from 0 to 100\n"},
       {{"--noshow", "--p1", "empty", "--seed", "-1"}, 1, "", "--seed: -1 is not a whole number from 0 to 4294967295\n"},
@@ -456,7 +459,9 @@ TEST_F(Program, ResultsThatCannotBeWrittenLeaveNothingBeside) {
         {"--noshow", "--p1", "empty", "--p2", "empty", "--duration", "0", "--results-file", (outputs / "R").string()},
         8);
     EXPECT_EQ(outcome.status, 101) << outcome.err;
-    EXPECT_TRUE(outcome.err.ends_with("Failed to write results: File too large (os error 27)\n")) << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("Failed to write results: \"" + (outputs / "R").string() +
+                                      "\": File too large (os error 27)\n"))
+        << outcome.err;
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(outputs)) found.insert(entry.path().filename().string());
     EXPECT_EQ(found, existing ? std::set<std::string>{"R"} : std::set<std::string>{});
@@ -504,17 +509,37 @@ TEST_F(Program, LogThatCannotBeWrittenEndsAtItsLastWholeLineAndFailsTheRun) {
   }
 }
 
-// A dump that cannot be written fails the run like a time-used file that
-// cannot, instead of ending silently mid-line with status 0.
-TEST_F(Program, DumpThatCannotBeWrittenFailsTheRun) {
-  const std::uint16_t port = free_port();
-  Child program = start_rovanta({"--noshow", "--p1", "tcp-" + std::to_string(port), "--p2", "helper", "--duration",
-                                 "40", "--p1-dump", "/dev/full"});
-  Child client = start_client(port, "play");
-  const Outcome outcome = program.wait();
-  client.wait();
-  EXPECT_EQ(outcome.status, 101) << outcome.err;
-  EXPECT_TRUE(outcome.err.ends_with("Failed to write dump file: No space left on device (os error 28)\n")) << outcome.err;
+// A dump or time-used file that cannot be written fails the run, instead of
+// ending silently mid-line with status 0, and the message names the file as
+// start-up names it (a relative one with where it leads).
+TEST_F(Program, DumpOrTimeUsedThatCannotBeWrittenFailsTheRunNamingTheFile) {
+  std::string up_to_root;
+  for (const auto& part : fs::canonical(ROVANTA_BINARY).parent_path().relative_path()) {
+    if (!part.empty()) up_to_root += "../";
+  }
+  const std::string full = up_to_root + "dev/full";
+  struct Case {
+    std::string option;
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"--p1-dump", "/dev/full",
+       "Failed to write dump file of player 1: \"/dev/full\": No space left on device (os error 28)\n"},
+      {"--p1-tl", full,
+       "Failed to write time used: \"" + full + "\" (/dev/full): No space left on device (os error 28)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::uint16_t port = free_port();
+    Child program = start_rovanta({"--noshow", "--p1", "tcp-" + std::to_string(port) + "-strict", "--p2", "helper",
+                                   "--duration", "40", c.option, c.path});
+    Child client = start_client(port, "play");
+    const Outcome outcome = program.wait();
+    client.wait();
+    EXPECT_EQ(outcome.status, 101) << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with(c.error)) << outcome.err;
+  }
 }
 
 // A reader of standard output that leaves early (`| grep -m1 ...`) must not end

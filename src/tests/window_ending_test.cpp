@@ -98,7 +98,8 @@ TEST_F(WindowEnding, AFileThatCannotBeWrittenEndsTheLiveGameWith101) {
                   "/dev/full"},
                  dir_);
     EXPECT_EQ(live.wait(), 101) << live.err();
-    EXPECT_NE(live.err().find("Failed to write results: No space left on device"), std::string::npos) << live.err();
+    EXPECT_NE(live.err().find("Failed to write results: \"/dev/full\": No space left on device"), std::string::npos)
+        << live.err();
   }
   {
     // 100 blocks of 512 bytes: about 35 views.

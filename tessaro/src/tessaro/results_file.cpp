@@ -1,5 +1,7 @@
 #include "tessaro/results_file.hpp"
 
+#include "prelude/link_target.hpp"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -12,11 +14,11 @@
 namespace tessaro {
 namespace {
 
-// A name beside the target that no other file has: hidden, with the process id.
+// A name beside the target that no other file has: hidden, with the process
+// id, and short, so that it fits wherever the target's own name does.
 std::expected<std::pair<std::string, int>, std::string> make_beside(const std::string& target) {
   const std::filesystem::path path(target);
-  const std::string base = (path.parent_path() / ("." + path.filename().string() + ".")).string() +
-                           std::to_string(::getpid());
+  const std::string base = (path.parent_path() / ".rovanta-results.").string() + std::to_string(::getpid());
   for (int attempt = 0;; ++attempt) {
     std::string name = attempt == 0 ? base : base + "-" + std::to_string(attempt);
     // 0666 so that the renamed file has the permissions a created one would.
@@ -32,6 +34,7 @@ ResultsFile::ResultsFile(prelude::File file) : direct_(std::move(file)) {}
 
 ResultsFile::ResultsFile(ResultsFile&& other) noexcept
     : direct_(std::move(other.direct_)),
+      name_(std::move(other.name_)),
       target_(std::move(other.target_)),
       pending_(std::exchange(other.pending_, std::string())) {
   other.direct_.reset();
@@ -42,6 +45,7 @@ ResultsFile& ResultsFile::operator=(ResultsFile&& other) noexcept {
     remove_pending();
     direct_ = std::move(other.direct_);
     other.direct_.reset();
+    name_ = std::move(other.name_);
     target_ = std::move(other.target_);
     pending_ = std::exchange(other.pending_, std::string());
   }
@@ -56,21 +60,28 @@ void ResultsFile::remove_pending() {
 }
 
 std::expected<ResultsFile, std::string> ResultsFile::create(const std::string& path) {
+  // The system gives no file for an empty name, where a name beside it would be one.
+  if (path.empty()) return std::unexpected(prelude::os_error_text(ENOENT));
+  auto target = prelude::link_target(path);
+  if (!target) return std::unexpected(target.error());
   struct stat info {};
-  const bool exists = ::lstat(path.c_str(), &info) == 0;
+  const bool exists = ::lstat(target->c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
     auto file = prelude::File::create(path);
     if (!file) return std::unexpected(file.error());
-    return ResultsFile(std::move(*file));
+    ResultsFile results(std::move(*file));
+    results.name_ = path;
+    return results;
   }
   // The probe proves now that the file can be made; the one written at the
   // end is made then, so a run that is cut off leaves nothing beside it.
-  auto probe = make_beside(path);
+  auto probe = make_beside(*target);
   if (!probe) return std::unexpected(probe.error());
   ::close(probe->second);
   ::unlink(probe->first.c_str());
   ResultsFile results;
-  results.target_ = path;
+  results.name_ = path;
+  results.target_ = std::move(*target);
   return results;
 }
 

@@ -9,10 +9,12 @@
 #include "tessaro/player/player.hpp"
 #include "tessaro/results_file.hpp"
 
+#include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,15 +50,17 @@ void release_players(std::vector<player::BoxedPlayer<G>>& players) {
 }
 
 // Writes the results of the ended match and puts them under their name; a
-// failure ends the thread ("Failed to write results"). The game writes them
+// failure ends the thread ("Failed to write results", and which). The game writes them
 // into memory first, so that a failure of the file itself is met here, where
 // the file beside the target is removed before the end: ending the process
 // runs no destructor that would.
 template <Game G>
 void write_results(const G& game, ResultsFile results) {
+  std::string failure = "Failed to write results";
+  if (!results.name().empty()) failure += ": " + logging::debug_path(results.name());
   auto text = prelude::written_to_memory([&](prelude::File file) { game.write_results(std::move(file)); });
-  if (!text) logging::fatal("Failed to write results", text.error());
-  if (auto failed = results.write(*text)) logging::fatal("Failed to write results", *failed);
+  if (!text) logging::fatal(failure, text.error());
+  if (auto failed = results.write(*text)) logging::fatal(failure, *failed);
 }
 
 // How a headless match ended.

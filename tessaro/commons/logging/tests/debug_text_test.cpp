@@ -18,6 +18,10 @@ TEST(DebugQuoted, EscapesQuotesBackslashesAndControlCharacters) {
       {std::string("nul\0x", 5), "\"nul\\0x\""},
       {"\x01", "\"\\u{1}\""},
       {"Привет", "\"Привет\""},
+      // Bytes that are not UTF-8 show as themselves, not as a replacement character.
+      {"bad\xff.txt", "\"bad\\xff.txt\""},
+      {"ф\xd0" "ф", "\"ф\\xd0ф\""},
+      {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},
   };
   for (const Case& c : cases) EXPECT_EQ(logging::debug_quoted(c.input), c.expected) << c.input;
 }
@@ -33,6 +37,7 @@ TEST(DebugPath, RelativePathsAlsoNameWhereTheyLead) {
       {"out/game.log", "\"out/game.log\" (" + here + "/out/game.log)"},
       {"./a/../b \"c\"", "\"./a/../b \\\"c\\\"\" (" + here + "/b \"c\")"},
       {"", "\"\""},
+      {"Папка/\xfe\xff", "\"Папка/\\xfe\\xff\" (" + here + "/Папка/\\xfe\\xff)"},
   };
   for (const Case& c : cases) EXPECT_EQ(logging::debug_path(c.path), c.expected) << c.path;
 }

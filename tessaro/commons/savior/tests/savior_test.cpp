@@ -123,6 +123,21 @@ TEST_F(Savior, SavedRecordIsPrettyAndLoadsBackWithOneInfoLine) {
   EXPECT_EQ(files(), std::vector<std::string>{"save.json"}) << "no temporary file is left behind";
 }
 
+// A settings file kept elsewhere behind a link stays there, and the link stays.
+TEST_F(Savior, SaveThroughALinkReplacesTheFileItLeadsTo) {
+  fs::create_directories(dir / "kept");
+  savior::save((dir / "kept" / "real").string(), Settings{1.0, "old", {}});
+  fs::create_symlink("kept/real.json", dir / "save.json");
+  savior::save(name("save"), Settings{2.0, "new", {}});
+  EXPECT_TRUE(lines().empty());
+  EXPECT_TRUE(fs::is_symlink(dir / "save.json"));
+  EXPECT_EQ(savior::load<Settings>((dir / "kept" / "real").string()), (Settings{2.0, "new", {}}));
+  EXPECT_EQ(savior::load<Settings>(name("save")), (Settings{2.0, "new", {}}));
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(dir / "kept")) kept.push_back(entry.path().filename().string());
+  EXPECT_EQ(kept, std::vector<std::string>{"real.json"}) << "no temporary file is left behind";
+}
+
 TEST_F(Savior, SaveIntoMissingFolderLogsEveryTime) {
   const std::string missing = (dir / "absent" / "save").string();
   savior::save(missing, Settings{});

@@ -34,19 +34,23 @@ class TcpPlayer final : public Player<G> {
   using Duration = std::chrono::duration<double>;
 
   // Binds the port (on the loopback address) and starts listening; a failure
-  // ends the thread ("Failed to listen port").
+  // ends the thread ("Failed to listen port"). `dump_failure` starts the
+  // message of a dump that cannot be written, naming it.
   TcpPlayer(std::uint16_t port, std::optional<prelude::File> dump, Duration reply_timeout,
-            AcceptPolicy accept = {}, stream::StreamOptions stream_options = {})
-      : TcpPlayer(Listener::bind(port), std::move(dump), reply_timeout, accept, std::move(stream_options)) {}
+            AcceptPolicy accept = {}, stream::StreamOptions stream_options = {},
+            std::string dump_failure = "Failed to write dump file")
+      : TcpPlayer(Listener::bind(port), std::move(dump), reply_timeout, accept, std::move(stream_options),
+                  std::move(dump_failure)) {}
 
   // Over a port already bound (see `Listener::try_bind`).
   TcpPlayer(Listener listener, std::optional<prelude::File> dump, Duration reply_timeout, AcceptPolicy accept = {},
-            stream::StreamOptions stream_options = {})
+            stream::StreamOptions stream_options = {}, std::string dump_failure = "Failed to write dump file")
       : reply_timeout_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(reply_timeout)),
         accept_(accept),
         stream_options_(std::move(stream_options)),
         listener_(std::move(listener)),
         dump_(std::move(dump)),
+        dump_failure_(std::move(dump_failure)),
         port_(listener_->port()) {
     stream_options_.peer = "the strategy on port " + std::to_string(port_);
     logging::info("Waiting for client on port {}", port_);
@@ -78,7 +82,7 @@ class TcpPlayer final : public Player<G> {
   }
 
   // Writes out the dump and closes it; a failure ends the thread ("Failed to
-  // write dump file").
+  // write dump file", and which).
   void finish() override {
     if (stream_) check_dump(stream_->stream().close_dump());
   }
@@ -96,8 +100,8 @@ class TcpPlayer final : public Player<G> {
     return result;
   }
 
-  static void check_dump(const std::optional<std::string>& error) {
-    if (error) logging::fatal("Failed to write dump file", *error);
+  void check_dump(const std::optional<std::string>& error) const {
+    if (error) logging::fatal(dump_failure_, *error);
   }
 
   std::chrono::steady_clock::duration reply_timeout_;
@@ -105,6 +109,7 @@ class TcpPlayer final : public Player<G> {
   stream::StreamOptions stream_options_;
   std::optional<Listener> listener_;
   std::optional<prelude::File> dump_;
+  std::string dump_failure_;
   std::optional<stream::StreamPlayer<G>> stream_;
   std::uint16_t port_;
 };

@@ -21,10 +21,17 @@ namespace tessaro::player::time_limit {
 template <Game G, typename T>
 class TimeLimitedPlayer final : public Player<G> {
  public:
-  // `player_index`, when given, names the player in the log line of its refusal.
+  // `player_index`, when given, names the player in the log line of its
+  // refusal; `tl_failure` starts the message of a time-used file that cannot
+  // be written, naming it.
   TimeLimitedPlayer(T inner, double time_limit, std::optional<prelude::File> tl_file,
-                    std::optional<std::uint64_t> player_index = std::nullopt)
-      : time_limit_(time_limit), inner_(std::move(inner)), tl_file_(std::move(tl_file)), player_index_(player_index) {}
+                    std::optional<std::uint64_t> player_index = std::nullopt,
+                    std::string tl_failure = "Failed to write time used")
+      : time_limit_(time_limit),
+        inner_(std::move(inner)),
+        tl_file_(std::move(tl_file)),
+        tl_failure_(std::move(tl_failure)),
+        player_index_(player_index) {}
 
   Result<G> get_action(typename G::Rules rules, typename G::PlayerView view) override {
     // Strictly greater: a player exactly at its budget still gets its call.
@@ -49,7 +56,7 @@ class TimeLimitedPlayer final : public Player<G> {
       const auto milliseconds = static_cast<std::int64_t>(time_used_ * 1000.0);
       auto written = file.write_all(std::to_string(milliseconds) + "\n");
       if (written) written = file.close();
-      if (!written) logging::fatal("Failed to write time used", written.error());
+      if (!written) logging::fatal(tl_failure_, written.error());
     }
     tessaro::player::finish(inner_);
   }
@@ -64,6 +71,7 @@ class TimeLimitedPlayer final : public Player<G> {
   timer::Timer call_timer_;
   T inner_;
   std::optional<prelude::File> tl_file_;
+  std::string tl_failure_;
   std::optional<std::uint64_t> player_index_;
 };
 

@@ -1,6 +1,7 @@
 #include "savior/savior.hpp"
 
 #include "prelude/file.hpp"
+#include "prelude/link_target.hpp"
 #include "prelude/regular_file.hpp"
 
 #include <atomic>
@@ -70,8 +71,13 @@ std::expected<void, std::string> replace_file(const std::string& path, std::stri
     return std::unexpected(std::string(what) + " " + logging::debug_quoted(path) + ": " +
                            prelude::os_error_text(error_number));
   };
+  // A link stays a link: the file it leads to is the one replaced.
+  auto target = prelude::link_target(path);
+  if (!target) {
+    return std::unexpected("Failed to save " + logging::debug_quoted(path) + ": " + target.error());
+  }
   TemporaryFile temporary;
-  temporary.fd = create_temporary(path, temporary.path);
+  temporary.fd = create_temporary(*target, temporary.path);
   if (temporary.fd < 0) {
     temporary.kept = true;  // nothing was created
     return failure("Failed to create");
@@ -79,7 +85,7 @@ std::expected<void, std::string> replace_file(const std::string& path, std::stri
   if (!write_all(temporary.fd, content)) return failure("Failed to save");
   const int fd = std::exchange(temporary.fd, -1);
   if (::close(fd) != 0) return failure("Failed to save");
-  if (::rename(temporary.path.c_str(), path.c_str()) != 0) return failure("Failed to save");
+  if (::rename(temporary.path.c_str(), target->c_str()) != 0) return failure("Failed to save");
   temporary.kept = true;
   return {};
 }

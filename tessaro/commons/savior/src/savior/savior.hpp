@@ -31,8 +31,9 @@ std::string file_name(std::string_view name);
 // pipe, device or folder is a read failure.
 std::expected<std::string, ReadFailure> read_file(const std::string& path);
 // Writes `content` to a new file next to `path` and renames it over `path`, so
-// the previous file survives whole if this process dies halfway. The error is
-// the line to log.
+// the previous file survives whole if this process dies halfway. Through a
+// symbolic link, the file it leads to is the one replaced. The error is the
+// line to log.
 std::expected<void, std::string> replace_file(const std::string& path, std::string_view content);
 
 }  // namespace detail
