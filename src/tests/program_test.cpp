@@ -636,11 +636,10 @@ TEST_F(Program, SecondRunOnAnOutputOfARunningMatchIsRefused) {
                              "/dev/null"},
                             test_support::program_environment(), dir_ / "first.out", dir_ / "first.err");
   // Its log is emptied once every output is open; the match then waits for
-  // its strategy, and writes nothing more to the files until it ends.
+  // its strategy.
   ASSERT_TRUE(prelude_testing::wait_until(
       prelude_testing::generous, [&] { return read_file(path("game.log")).empty(); },
       "the first run to empty its log", [&] { return read_file(path("game.log")) + read_file(dir_ / "first.err"); }));
-  const std::string log = read_file(path("game.log"));
   struct Case {
     std::vector<std::string> outputs;
     int status;
@@ -655,16 +654,19 @@ TEST_F(Program, SecondRunOnAnOutputOfARunningMatchIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outputs.front());
-    std::vector<std::string> args = {"--noshow", "--p1", "empty", "--duration", "3", "--p1-dump", path("new.dump")};
+    std::vector<std::string> args = {"--noshow", "--p1", "empty", "--p1-name", "second run", "--duration", "3",
+                                     "--p1-dump", path("new.dump")};
     args.insert(args.end(), c.outputs.begin(), c.outputs.end());
     const Outcome second = rovanta(args);
     EXPECT_EQ(second.status, c.status) << second.err;
     EXPECT_TRUE(second.err.ends_with(c.err)) << second.err;
     EXPECT_EQ(fs::exists(path("new.dump")), c.status == 0) << "a refused start keeps no file it made";
-    EXPECT_EQ(read_file(path("game.log")), log);
     EXPECT_EQ(read_file(path("results.txt")), previous_results);
   }
   EXPECT_EQ(first.stop(prelude_testing::generous, SIGTERM), 128 + SIGTERM) << read_file(dir_ / "first.err");
+  check_log(0);  // the first run's rules and its view of tick 0, and nothing else
+  EXPECT_EQ(read_file(path("game.log")).find("second run"), std::string::npos);
+  EXPECT_EQ(read_file(path("results.txt")), previous_results);
 }
 
 struct PipeCase {
