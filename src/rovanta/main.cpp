@@ -66,6 +66,15 @@ rovanta_model::Options model_options(const Opt& opt) {
   logging::exit_now(128 + end.interrupted_by);
 }
 
+// A stop while an output waited for its reader: the files are as they were,
+// and the status is the signal's, as for a stop during the match.
+[[noreturn]] void report_start_interruption(const OutputFailure& failure) {
+  const char* name = ::sigabbrev_np(failure.interrupted_by);
+  std::fflush(stdout);
+  std::fprintf(stderr, "Start interrupted by SIG%s while %s\n", name != nullptr ? name : "?", failure.message.c_str());
+  logging::exit_now(128 + failure.interrupted_by);
+}
+
 }  // namespace
 
 int main(int argc, const char* const* argv) {
@@ -92,7 +101,8 @@ int main(int argc, const char* const* argv) {
     for (std::uint64_t index = 0; index < 2; ++index) bind_player_port(index, *specs[index], state);
   }
   auto outputs = open_output_files(opt);
-  if (!outputs) logging::fatal(outputs.error());
+  if (!outputs && outputs.error().interrupted_by != 0) report_start_interruption(outputs.error());
+  if (!outputs) logging::fatal(outputs.error().message);
   state.dump_files = std::move(outputs->dump_files);
   state.tl_files = std::move(outputs->tl_files);
   state.dump_paths = {opt.player_1_dump, opt.player_2_dump};

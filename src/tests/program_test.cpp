@@ -11,11 +11,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -643,5 +644,125 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
                                            StopCase{SIGTERM, "SIGTERM", "reply"},
                                            StopCase{SIGHUP, "SIGHUP", "reply"}),
                          [](const auto& info) { return info.param.name + "_" + info.param.phase; });
+
+}  // namespace
+
+namespace {
+
+// A run refuses an output that a running match writes, with nothing changed,
+// while /dev/null stays shared by both runs.
+TEST_F(Program, SecondRunOnAnOutputOfARunningMatchIsRefused) {
+  const std::string previous_results = "1:2:ok\n2:0:ok\n7\n";
+  std::ofstream(path("results.txt")) << previous_results;
+  std::ofstream(path("game.log")) << "a log of an earlier run\n";
+  const std::uint16_t port = free_port();
+  test_support::Child first({ROVANTA_BINARY, "--noshow", "--p1", "tcp-" + std::to_string(port) + "-strict",
+                             "--log-file", path("game.log"), "--results-file", path("results.txt"), "--p1-tl",
+                             "/dev/null"},
+                            test_support::program_environment(), dir_ / "first.out", dir_ / "first.err");
+  // Its log is emptied once every output is open; the match then waits for
+  // its strategy.
+  ASSERT_TRUE(prelude_testing::wait_until(
+      prelude_testing::generous, [&] { return read_file(path("game.log")).empty(); },
+      "the first run to empty its log", [&] { return read_file(path("game.log")) + read_file(dir_ / "first.err"); }));
+  struct Case {
+    std::vector<std::string> outputs;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--log-file", path("game.log")}, 101,
+       "Failed to create log file: \"" + path("game.log") + "\": another run is writing it\n"},
+      {{"--results-file", path("results.txt")}, 101,
+       "Failed to create results file: \"" + path("results.txt") + "\": another run is writing it\n"},
+      {{"--log-file", "/dev/null", "--p2-tl", "/dev/null"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outputs.front());
+    std::vector<std::string> args = {"--noshow", "--p1", "empty", "--p1-name", "second run", "--duration", "3",
+                                     "--p1-dump", path("new.dump")};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    const Outcome second = rovanta(args);
+    EXPECT_EQ(second.status, c.status) << second.err;
+    EXPECT_TRUE(second.err.ends_with(c.err)) << second.err;
+    EXPECT_EQ(fs::exists(path("new.dump")), c.status == 0) << "a refused start keeps no file it made";
+    EXPECT_EQ(read_file(path("results.txt")), previous_results);
+  }
+  EXPECT_EQ(first.stop(prelude_testing::generous, SIGTERM), 128 + SIGTERM) << read_file(dir_ / "first.err");
+  check_log(0);  // the first run's rules and its view of tick 0, and nothing else
+  EXPECT_EQ(read_file(path("game.log")).find("second run"), std::string::npos);
+  EXPECT_EQ(read_file(path("results.txt")), previous_results);
+}
+
+struct PipeCase {
+  std::string option;  // the output that is a pipe
+  std::string what;    // as messages name it
+  bool reader_comes;   // otherwise the start is stopped while it waits
+  std::size_t lines;   // what the reader gets
+};
+
+std::ostream& operator<<(std::ostream& out, const PipeCase& c) {
+  return out << c.option << (c.reader_comes ? " read" : " stopped");
+}
+
+class OutputPipe : public Program, public ::testing::WithParamInterface<PipeCase> {};
+
+// An output that is a pipe with no reader yet is waited for, and the program
+// says so; a reader that comes lets the match go on, and a stop signal ends
+// the start at once with the signal's status and every file as it was.
+TEST_P(OutputPipe, IsWaitedForUntilItsReaderComesOrAStop) {
+  const PipeCase& c = GetParam();
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string previous_results = "1:2:ok\n2:0:ok\n7\n";
+  std::ofstream(path("results.txt")) << previous_results;
+  std::vector<std::string> args = {ROVANTA_BINARY, "--noshow", "--p1", "helper", "--duration", "3",
+                                   "--p1-dump", path("p1.dump"), "--log-file", path("game.log"),
+                                   "--results-file", path("results.txt")};
+  *(std::find(args.begin(), args.end(), c.option) + 1) = pipe;
+  test_support::Child program(args, test_support::program_environment(), dir_ / "rovanta.out", dir_ / "rovanta.err");
+  const std::string waiting = "Waiting for a reader of the " + c.what + " \"" + pipe + "\"\n";
+  ASSERT_TRUE(prelude_testing::wait_until(
+      prelude_testing::generous, [&] { return read_file(dir_ / "rovanta.out").find(waiting) != std::string::npos; },
+      "the program to wait for the pipe's reader", [&] { return read_file(dir_ / "rovanta.out"); }));
+  if (!c.reader_comes) {
+    EXPECT_EQ(program.stop(prelude_testing::generous, SIGTERM), 128 + SIGTERM);
+    EXPECT_EQ(read_file(dir_ / "rovanta.err"), "Start interrupted by SIGTERM while waiting for a reader of the " +
+                                                   c.what + " \"" + pipe + "\"\n");
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) found.insert(entry.path().filename().string());
+    EXPECT_EQ(found, (std::set<std::string>{"pipe", "results.txt", "rovanta.out", "rovanta.err"}));
+    EXPECT_EQ(read_file(path("results.txt")), previous_results);
+    return;
+  }
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string got;
+  const bool ended = prelude_testing::wait_until(
+      prelude_testing::generous,
+      [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+        return n == 0 && !got.empty();  // its writer has written and closed it
+      },
+      "the program to write the pipe whole", [&] { return got; }, std::chrono::milliseconds(1));
+  ::close(reader);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(program.wait(), 0) << read_file(dir_ / "rovanta.err");
+  EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), static_cast<std::ptrdiff_t>(c.lines)) << got;
+  const std::string out = read_file(dir_ / "rovanta.out");
+  EXPECT_EQ(out.find(waiting), out.rfind(waiting)) << "said once: " << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputPipe,
+                         ::testing::Values(PipeCase{"--log-file", "log file", false, 0},
+                                           PipeCase{"--results-file", "results file", false, 0},
+                                           PipeCase{"--log-file", "log file", true, 5},
+                                           PipeCase{"--results-file", "results file", true, 3}),
+                         [](const auto& info) {
+                           return info.param.option.substr(2, info.param.option.find('-', 2) - 2) +
+                                  (info.param.reader_comes ? "_read" : "_stopped");
+                         });
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include "prelude/file.hpp"
 
+#include "prelude/interruption.hpp"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -88,6 +95,97 @@ TEST(File, OutputOpensUntouchedAndIsEmptiedOnlyWhenTruncated) {
   auto missing = prelude::open_output((folder / "no-folder" / "file").string());
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+  std::filesystem::remove_all(folder);
+}
+
+// What two runs writing one file would do is refused: the second opening of a
+// regular file fails and changes nothing while the first holds it open (also
+// open only for reading, as the previous results are), and succeeds once it
+// is closed. Devices are shared.
+TEST(File, OutputThatAnotherOpenHoldsIsRefusedUntouched) {
+  const auto folder = std::filesystem::temp_directory_path() / ("rovanta_output_lock_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  std::ofstream(folder / "old") << "previous\n";
+  struct Case {
+    std::string path;
+    bool held_for_reading;
+    bool shared;
+  };
+  const Case cases[] = {
+      {(folder / "old").string(), false, false},
+      {(folder / "new").string(), false, false},
+      {(folder / "old").string(), true, false},
+      {"/dev/null", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + (c.held_for_reading ? " held for reading" : ""));
+    std::optional<prelude::File> first;
+    if (c.held_for_reading) {
+      const int fd = ::open(c.path.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      ASSERT_TRUE(prelude::lock_output(fd).has_value());
+      first = prelude::File::adopt(::fdopen(fd, "rb"));
+    } else {
+      auto opened = prelude::open_output(c.path);
+      ASSERT_TRUE(opened.has_value()) << opened.error();
+      first = std::move(opened->file);
+    }
+    const std::string before = read(c.path);
+    auto second = prelude::open_output(c.path);
+    if (c.shared) {
+      EXPECT_TRUE(second.has_value()) << second.error();
+      continue;
+    }
+    ASSERT_FALSE(second.has_value());
+    EXPECT_EQ(second.error(), "another run is writing it");
+    EXPECT_EQ(read(c.path), before);
+    EXPECT_TRUE(std::filesystem::exists(c.path)) << "the first opening's file stays";
+    ASSERT_TRUE(first->close().has_value());
+    auto after = prelude::open_output(c.path);
+    EXPECT_TRUE(after.has_value()) << "free once the first is closed: " << after.error();
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A pipe that nobody reads yet does not block the opening: the wait is said
+// once, and ends when a reader comes (the file is then written blocking, as
+// any other) or when a stop is requested.
+TEST(File, OutputPipeWaitsForItsReaderOrAStop) {
+  const auto folder = std::filesystem::temp_directory_path() / ("rovanta_output_pipe_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string pipe = (folder / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+  int reader = -1;
+  int told = 0;
+  auto opened = prelude::open_output(pipe, [&] {
+    ++told;
+    reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  });
+  ASSERT_TRUE(opened.has_value()) << opened.error();
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(opened->created);
+  EXPECT_EQ(::fcntl(::fileno(opened->file.handle()), F_GETFL) & O_NONBLOCK, 0);
+  ASSERT_TRUE(opened->file.write_all("line\n").has_value());
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 5);
+  EXPECT_EQ(std::string(got), "line\n");
+  ::close(reader);
+
+  // In a child process of its own, as a stop request lasts for the process.
+  EXPECT_EXIT(
+      {
+        auto stopped = prelude::open_output(pipe, [] { prelude::interruption::request(SIGTERM); });
+        std::fprintf(stderr, "%s\n", stopped ? "opened" : stopped.error().c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^Interrupted system call \\(os error 4\\)\n$");
   std::filesystem::remove_all(folder);
 }
 

@@ -1,6 +1,10 @@
 #include "prelude/file.hpp"
 
+#include "prelude/interruption.hpp"
+
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,27 +84,75 @@ std::expected<std::string, std::string> written_to_memory(const std::function<vo
   return text;
 }
 
-std::expected<OpenedOutput, std::string> open_output(const std::string& path) {
-  // Created exclusively, so `created` is never claimed for a file that was
-  // there; a file removed between the two attempts is simply tried again.
+namespace {
+
+// How long a pipe with no reader is waited for before its open is tried
+// again; a stop request ends the wait at once.
+constexpr int reader_retry_ms = 50;
+
+bool is_pipe(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// One open that does not block (a pipe with no reader fails with ENXIO).
+// Created exclusively, so `created` is never claimed for a file that was
+// there; a file removed between the two attempts is simply tried again.
+int open_without_blocking(const std::string& path, bool& created, int& error) {
   for (int attempt = 0;; ++attempt) {
-    bool created = true;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created = true;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0 && errno == EEXIST) {
       created = false;
-      fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
       if (fd < 0 && errno == ENOENT && attempt < 100) continue;
     }
-    if (fd < 0) return std::unexpected(os_error_text(errno));
-    std::FILE* handle = ::fdopen(fd, "wb");
-    if (handle == nullptr) {
-      const int error = errno;
-      ::close(fd);
-      if (created) ::unlink(path.c_str());
-      return std::unexpected(os_error_text(error));
-    }
-    return OpenedOutput{File::adopt(handle), created};
+    error = fd < 0 ? errno : 0;
+    return fd;
   }
+}
+
+}  // namespace
+
+std::expected<OpenedOutput, std::string> open_output(const std::string& path, const std::function<void()>& waiting) {
+  bool created = false;
+  int error = 0;
+  int fd = open_without_blocking(path, created, error);
+  for (bool told = false; fd < 0 && error == ENXIO && is_pipe(path);) {
+    if (!told && waiting) waiting();
+    told = true;
+    if (interruption::requested()) return std::unexpected(os_error_text(EINTR));
+    pollfd wake{interruption::wake_fd(), POLLIN, 0};
+    ::poll(&wake, 1, reader_retry_ms);
+    fd = open_without_blocking(path, created, error);
+  }
+  if (fd < 0) return std::unexpected(os_error_text(error));
+  const auto fail = [&](int cause, bool remove) {
+    ::close(fd);
+    if (remove) ::unlink(path.c_str());
+    return std::unexpected(os_error_text(cause));
+  };
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(errno, created);
+  if (auto locked = lock_output(fd); !locked) {
+    // Even one this call created stays: the run that locked it first writes it.
+    ::close(fd);
+    return std::unexpected(locked.error());
+  }
+  std::FILE* handle = ::fdopen(fd, "wb");
+  if (handle == nullptr) return fail(errno, created);
+  return OpenedOutput{File::adopt(handle), created};
+}
+
+std::expected<void, std::string> lock_output(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::unexpected(os_error_text(errno));
+  if (!S_ISREG(info.st_mode)) return {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    return std::unexpected("another run is writing it");
+  }
+  // A file system without locks (ENOLCK) is written as it always was.
+  return {};
 }
 
 }  // namespace prelude

@@ -52,10 +52,24 @@ std::expected<std::string, std::string> written_to_memory(const std::function<vo
 // An output opened for writing with its content untouched, and whether the
 // opening created it: a run opens all its outputs first and empties them only
 // once every one has opened, so a start that fails changes no file.
+//
+// A regular file is locked for as long as it stays open, so that a second
+// run naming it is refused ("another run is writing it") instead of both
+// writing into it; devices and pipes (/dev/null) are shared and not locked.
+//
+// The opening itself never blocks: a pipe that no process reads yet is waited
+// for, `waiting` being called once when the wait begins, until a reader comes
+// or a stop is requested (prelude::interruption), which fails it with the
+// text of EINTR. The file is then written as blocking as any other.
 struct OpenedOutput {
   File file;
   bool created = false;
 };
-std::expected<OpenedOutput, std::string> open_output(const std::string& path);
+std::expected<OpenedOutput, std::string> open_output(const std::string& path,
+                                                     const std::function<void()>& waiting = {});
+
+// Takes the lock of a regular file that a run writes, on a descriptor open on
+// it (for reading will do); a descriptor of anything else is left alone.
+std::expected<void, std::string> lock_output(int fd);
 
 }  // namespace prelude
