@@ -17,6 +17,13 @@
 
 namespace {
 
+std::string read(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST(File, CreateWriteAndReadBack) {
   const auto path = std::filesystem::temp_directory_path() / "rovanta_file_test.txt";
   {
@@ -64,12 +71,6 @@ TEST(File, WrittenToMemoryGivesEveryByteWritten) {
 TEST(File, OutputOpensUntouchedAndIsEmptiedOnlyWhenTruncated) {
   const auto folder = std::filesystem::temp_directory_path() / ("rovanta_output_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const auto read = [](const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
   std::ofstream(folder / "old") << "previous\n";
   struct Case {
     std::string name;
@@ -105,12 +106,6 @@ TEST(File, OutputOpensUntouchedAndIsEmptiedOnlyWhenTruncated) {
 TEST(File, OutputThatAnotherOpenHoldsIsRefusedUntouched) {
   const auto folder = std::filesystem::temp_directory_path() / ("rovanta_output_lock_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const auto read = [](const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
   std::ofstream(folder / "old") << "previous\n";
   struct Case {
     std::string path;
