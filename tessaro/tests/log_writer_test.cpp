@@ -3,9 +3,19 @@
 #include "tessaro/log_writer.hpp"
 #include "test_support.hpp"
 
-#include <gtest/gtest.h>
+#include "prelude/interruption.hpp"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -135,6 +145,52 @@ TEST(OverlappedLogDeathTest, UnwritableRecordEndsTheCallerAndLeavesWholeLines) {
   const std::string written = test_support::read_file(path);
   EXPECT_EQ(before.substr(0, written.size()), written);
   EXPECT_TRUE(written.empty() || written.back() == '\n');
+}
+
+// Writes far more lines than a pipe nobody reads can hold and asks for a stop
+// once the pipe is filling up; ends the process with 0 when the writer came back
+// and every line is either in the pipe, whole and in order, or counted as
+// dropped, without a failure.
+[[noreturn]] void fill_unread_pipe_then_stop(bool overlapped) {
+  ::alarm(60);  // a writer that never comes back ends the child, failing the case
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) std::_Exit(2);
+  auto file = prelude::File::adopt(::fdopen(ends[1], "w"));
+  auto log = overlapped ? tessaro::LogWriter::overlapped(std::move(file), 16)
+                        : tessaro::LogWriter::buffered(std::move(file));
+  const int capacity = ::fcntl(ends[0], F_GETPIPE_SZ);
+  std::thread stopper([&] {
+    int held = 0;
+    while (::ioctl(ends[0], FIONREAD, &held) == 0 && held < capacity / 2) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    prelude::interruption::request(SIGTERM);
+  });
+  constexpr std::size_t lines = 6000;
+  const std::string expected = write_mixed(log, lines);
+  const std::optional<std::string> failed = log.close();
+  stopper.join();
+  std::string got(static_cast<std::size_t>(capacity), '\0');
+  const ssize_t size = ::read(ends[0], got.data(), got.size());
+  got.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  const auto whole = static_cast<std::size_t>(std::count(got.begin(), got.end(), '\n'));
+  std::fprintf(stderr, "failure \"%s\", %zu whole lines in the pipe, %llu dropped, in order: %d\n",
+               failed.value_or("").c_str(), whole, static_cast<unsigned long long>(log.abandoned_lines()),
+               static_cast<int>(expected.starts_with(got)));
+  const bool ok = !failed && whole > 0 && expected.starts_with(got) && whole + log.abandoned_lines() == lines;
+  std::_Exit(ok ? 0 : 1);
+}
+
+// After a stop request a log whose reader stopped reading (a pipe that is
+// never read) holds the writer no longer than the stop's drain time: the
+// caller, waiting for room or writing itself, goes on, and closing counts the
+// lines the reader never took instead of failing. A stop request is for the
+// whole process: each writer is tried in a child process.
+TEST(LogWriterDeathTest, StopRequestEndsTheWaitForAReaderThatStoppedReading) {
+  for (const bool overlapped : {true, false}) {
+    SCOPED_TRACE(overlapped ? "overlapped" : "buffered");
+    EXPECT_EXIT(fill_unread_pipe_then_stop(overlapped), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace
