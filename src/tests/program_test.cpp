@@ -577,14 +577,17 @@ TEST_F(Program, StopEndsARunWhoseLogReaderStoppedReading) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never read until the end
   ASSERT_GE(reader, 0);
+  // One page: the log goes out many lines at a time, so once the pipe is full
+  // the log's writer is inside a write that cannot end.
+  const int capacity = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0);
   test_support::Child program({ROVANTA_BINARY, "--noshow", "--p1", "helper", "--p2", "helper", "--duration", "1000000",
                                "--log-file", fifo.string()},
                               test_support::program_environment(), dir_ / "rovanta.out", dir_ / "rovanta.err");
-  const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
   int held = 0;
   ASSERT_TRUE(prelude_testing::wait_until(
-      prelude_testing::generous, [&] { return ::ioctl(reader, FIONREAD, &held) == 0 && held >= capacity / 2; },
-      "the pipe to fill up", [&] { return std::to_string(held) + " bytes"; }));
+      prelude_testing::generous, [&] { return ::ioctl(reader, FIONREAD, &held) == 0 && held >= capacity; },
+      "the pipe to be full", [&] { return std::to_string(held) + " bytes in the pipe"; }));
   // The bound only ends a hang; it is no measure of the drain time.
   const int status = program.stop(std::chrono::seconds(30), SIGTERM);
   const std::string err = read_file(dir_ / "rovanta.err");
@@ -595,7 +598,7 @@ TEST_F(Program, StopEndsARunWhoseLogReaderStoppedReading) {
                                           "written to the game log \"[^\"]+game\\.fifo\": its reader stopped reading\n")))
       << err;
   std::string in_pipe;
-  char buffer[65536];
+  char buffer[4096];
   for (ssize_t size; (size = ::read(reader, buffer, sizeof buffer)) > 0;) in_pipe.append(buffer, static_cast<std::size_t>(size));
   ::close(reader);
   const auto whole = static_cast<std::uint64_t>(std::count(in_pipe.begin(), in_pipe.end(), '\n'));
