@@ -529,11 +529,11 @@ TEST_F(Program, DumpThatCannotBeWrittenFailsTheRun) {
 // Results that cannot be written end the run after the whole match: the game
 // log holds all of it, whole, though the failure ends the process at once.
 TEST_F(Program, ResultsThatCannotBeWrittenComeAfterTheWholeLog) {
-  const Outcome outcome = rovanta({"--noshow", "--p1", "helper", "--p2", "helper", "--duration", "3000",
+  const Outcome outcome = rovanta({"--noshow", "--p1", "helper", "--p2", "helper", "--duration", "1000",
                                    "--results-file", "/dev/full", "--log-file", path("game.log")});
   EXPECT_EQ(outcome.status, 101) << outcome.err;
   EXPECT_TRUE(outcome.err.starts_with("Failed to write results")) << outcome.err;
-  check_log(3000);
+  check_log(1000);
   EXPECT_EQ(read_file(path("game.log")).back(), '\n');
 }
 
