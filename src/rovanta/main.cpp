@@ -1,9 +1,11 @@
 #include "rovanta/main.hpp"
 
+#include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
 #include "logging/log.hpp"
 #include "model/game.hpp"
 #include "prelude/file.hpp"
+#include "prelude/interruption.hpp"
 #include "rovanta/opt.hpp"
 #include "rovanta/output_files.hpp"
 #include "rovanta/player_spec.hpp"
@@ -56,14 +58,23 @@ rovanta_model::Options model_options(const Opt& opt) {
   return options;
 }
 
-// Everything is on disk by now; the status is the one a shell gives a
-// program that a signal ended (128 + its number), without static destructors.
-[[noreturn]] void report_interruption(const tessaro::RunEnd& end) {
-  const char* name = ::sigabbrev_np(end.interrupted_by);
+// Everything is on disk by now, but for the log lines that a reader which
+// stopped reading did not take; the status is the one a shell gives a program
+// that a signal ended (128 + its number), without static destructors. (A stop
+// requested after the last tick, while the log was written out, ends the same
+// way when it cost lines: the match itself was played to its end.)
+[[noreturn]] void report_stop(const tessaro::RunEnd& end, const std::optional<std::string>& log_path) {
   std::fflush(stdout);
-  std::fprintf(stderr, "Match interrupted by SIG%s at tick %llu\n", name != nullptr ? name : "?",
-               static_cast<unsigned long long>(end.tick));
-  logging::exit_now(128 + end.interrupted_by);
+  if (end.interrupted_by != 0) {
+    const char* name = ::sigabbrev_np(end.interrupted_by);
+    std::fprintf(stderr, "Match interrupted by SIG%s at tick %llu\n", name != nullptr ? name : "?",
+                 static_cast<unsigned long long>(end.tick));
+  }
+  if (end.unwritten_log_lines > 0 && log_path) {
+    std::fprintf(stderr, "%s\n",
+                 tessaro::abandoned_lines_message(end.unwritten_log_lines, logging::debug_path(*log_path)).c_str());
+  }
+  logging::exit_now(128 + prelude::interruption::signal());
 }
 
 // A stop while an output waited for its reader: the files are as they were,
@@ -126,7 +137,7 @@ int main(int argc, const char* const* argv) {
   if (opt.noshow) {
     const tessaro::RunEnd end =
         tessaro::run<Game>(std::move(options), std::move(log_file), std::move(results_file), std::move(players));
-    if (end.interrupted_by != 0) report_interruption(end);
+    if (end.interrupted_by != 0 || end.unwritten_log_lines > 0) report_stop(end, opt.log_file);
     return 0;
   }
   run_windowed(opt, WindowedStart{std::move(options), std::move(log_file), std::move(results_file),

@@ -1,11 +1,14 @@
 #include "rovanta/window_loss.hpp"
 
+#include "logging/debug_text.hpp"
 #include "logging/fatal.hpp"
+#include "tessaro/log_writer.hpp"
 
 #include <X11/Xlib.h>
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -31,6 +34,11 @@ std::atomic<bool>& window_up() {
 [[noreturn]] void end_without_window(const char* cause) {
   std::fprintf(stderr, "Failed to create window: %s\n", cause);
   logging::exit_now(logging::fatal_exit_status);
+}
+
+std::optional<std::string>& log_path_of_match() {
+  static std::optional<std::string> path;
+  return path;
 }
 
 // A request that failed on a window that is gone: the first one asks the
@@ -75,12 +83,21 @@ void set_window_up() {
   install_window_loss_handlers();
 }
 
-void set_match_to_end(std::shared_ptr<tessaro::app::game::MatchEnd> match) { match_to_end() = std::move(match); }
+void set_match_to_end(std::shared_ptr<tessaro::app::game::MatchEnd> match, std::optional<std::string> log_path) {
+  match_to_end() = std::move(match);
+  log_path_of_match() = std::move(log_path);
+}
 
 int ending_status() {
   const auto& match = match_to_end();
-  if (match && match->close()) return logging::fatal_exit_status;
-  return 0;
+  if (!match) return 0;
+  const bool failed = match->close();
+  if (const std::uint64_t lines = match->unwritten_log_lines(); lines > 0 && log_path_of_match()) {
+    std::fprintf(stderr, "%s\n",
+                 tessaro::abandoned_lines_message(lines, logging::debug_path(*log_path_of_match())).c_str());
+    std::fflush(stderr);
+  }
+  return failed ? logging::fatal_exit_status : 0;
 }
 
 }  // namespace rovanta::startup

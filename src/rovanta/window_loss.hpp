@@ -8,6 +8,8 @@
 #include "tessaro/app/game/match_end.hpp"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace rovanta::startup {
 
@@ -21,11 +23,13 @@ void install_window_loss_handlers();
 void set_window_up();
 
 // The live match to end when the window is lost; none before it is built and
-// in a replay.
-void set_match_to_end(std::shared_ptr<tessaro::app::game::MatchEnd> match);
+// in a replay. `log_path` names its game log in messages.
+void set_match_to_end(std::shared_ptr<tessaro::app::game::MatchEnd> match, std::optional<std::string> log_path);
 
 // The status the program ends with after the window has gone: 0, or 101 when
-// the match failed (its reason is on standard error).
+// the match failed (its reason is on standard error). Log lines that a stop
+// request dropped because the log's reader had stopped reading are counted on
+// standard error; the stop is still the close it asked for.
 int ending_status();
 
 }  // namespace rovanta::startup

@@ -43,7 +43,7 @@ std::unique_ptr<vistrel::app::App> build_app(State state, Assets assets) {
   auto app = std::make_unique<tessaro::app::game::GameApp<Game, Viewer>>(
       std::move(match.options), std::move(match.log_file), std::move(match.results_file), std::move(match.players),
       std::move(factory));
-  set_match_to_end(app->ending());
+  set_match_to_end(app->ending(), std::move(match.log_path));
   return app;
 }
 
@@ -101,7 +101,7 @@ void run_windowed(const Opt& opt, WindowedStart start) {
 
   State state{std::move(start.replay_log),
               MatchParts{std::move(start.options), std::move(start.log_file), std::move(start.results_file),
-                         std::move(start.players)},
+                         std::move(start.players), opt.log_file},
               ViewerSettings{rovanta_abstract_renderer::EngineServices::of(context), &texts, opt.export_arena,
                              std::move(start.keyboard), display_names(opt.player_1_name, opt.player_2_name, texts),
                              start.follow_robot, opt.fast_forward, opt.start_paused, opt.no_countdown}};

@@ -52,6 +52,8 @@ struct MatchParts {
   std::optional<prelude::File> log_file;
   std::optional<tessaro::ResultsFile> results_file;
   std::vector<tessaro::player::BoxedPlayer<rovanta_model::Game>> players;
+  // The game log's path as given, to name it in messages.
+  std::optional<std::string> log_path = std::nullopt;
 };
 
 // A replay plays no match: whatever match parts it was handed are released

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -512,7 +514,8 @@ TEST_F(Program, LogThatCannotBeWrittenEndsAtItsLastWholeLineAndFailsTheRun) {
 
 // A dump or time-used file that cannot be written fails the run, instead of
 // ending silently mid-line with status 0, and the message names the file as
-// start-up names it (a relative one with where it leads).
+// start-up names it (a relative one with where it leads); the game log still
+// holds every view played until then, whole.
 TEST_F(Program, DumpOrTimeUsedThatCannotBeWrittenFailsTheRunNamingTheFile) {
   std::string up_to_root;
   for (const auto& part : fs::canonical(ROVANTA_BINARY).parent_path().relative_path()) {
@@ -534,13 +537,28 @@ TEST_F(Program, DumpOrTimeUsedThatCannotBeWrittenFailsTheRunNamingTheFile) {
     SCOPED_TRACE(c.option);
     const std::uint16_t port = free_port();
     Child program = start_rovanta({"--noshow", "--p1", "tcp-" + std::to_string(port) + "-strict", "--p2", "helper",
-                                   "--duration", "40", c.option, c.path});
+                                   "--duration", "40", c.option, c.path, "--log-file", path("game.log")});
     Child client = start_client(port, "play");
     const Outcome outcome = program.wait();
     client.wait();
     EXPECT_EQ(outcome.status, 101) << outcome.err;
     EXPECT_TRUE(outcome.err.ends_with(c.error)) << outcome.err;
+    const auto lines = read_lines(path("game.log"));
+    ASSERT_GE(lines.size(), 2u) << "the rules and at least the view the dump failed on";
+    check_log(lines.size() - 2);
+    EXPECT_EQ(read_file(path("game.log")).back(), '\n');
   }
+}
+
+// Results that cannot be written end the run after the whole match: the game
+// log holds all of it, whole, though the failure ends the process at once.
+TEST_F(Program, ResultsThatCannotBeWrittenComeAfterTheWholeLog) {
+  const Outcome outcome = rovanta({"--noshow", "--p1", "helper", "--p2", "helper", "--duration", "1000",
+                                   "--results-file", "/dev/full", "--log-file", path("game.log")});
+  EXPECT_EQ(outcome.status, 101) << outcome.err;
+  EXPECT_TRUE(outcome.err.starts_with("Failed to write results")) << outcome.err;
+  check_log(1000);
+  EXPECT_EQ(read_file(path("game.log")).back(), '\n');
 }
 
 // A reader of standard output that leaves early (`| grep -m1 ...`) must not end
@@ -572,6 +590,44 @@ TEST_F(Program, ClosedStandardOutputNeverEndsTheMatch) {
   EXPECT_EQ(read_file(dir_ / "rovanta.err"), "");
   check_log(40);
   EXPECT_EQ(read_lines(path("results.txt")).size(), 3u) << read_file(path("results.txt"));
+}
+
+// A game log whose reader stopped reading (a pipe that is never read) cannot
+// hold a stop: SIGTERM ends the run within the stop's short drain time with
+// the status of the signal, and says how many lines the reader never got.
+// Those and the whole lines in the pipe are every line of the match so far.
+TEST_F(Program, StopEndsARunWhoseLogReaderStoppedReading) {
+  const fs::path fifo = dir_ / "game.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never read until the end
+  ASSERT_GE(reader, 0);
+  // One page: the log goes out many lines at a time, so once the pipe is full
+  // the log's writer is inside a write that cannot end.
+  const int capacity = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0);
+  test_support::Child program({ROVANTA_BINARY, "--noshow", "--p1", "helper", "--p2", "helper", "--duration", "1000000",
+                               "--log-file", fifo.string()},
+                              test_support::program_environment(), dir_ / "rovanta.out", dir_ / "rovanta.err");
+  int held = 0;
+  ASSERT_TRUE(prelude_testing::wait_until(
+      prelude_testing::generous, [&] { return ::ioctl(reader, FIONREAD, &held) == 0 && held >= capacity; },
+      "the pipe to be full", [&] { return std::to_string(held) + " bytes in the pipe"; }));
+  // The bound only ends a hang; it is no measure of the drain time.
+  const int status = program.stop(std::chrono::seconds(30), SIGTERM);
+  const std::string err = read_file(dir_ / "rovanta.err");
+  EXPECT_EQ(status, 128 + SIGTERM) << err;
+  std::smatch found;
+  ASSERT_TRUE(std::regex_match(err, found,
+                               std::regex("Match interrupted by SIGTERM at tick (\\d+)\n(\\d+) lines could not be "
+                                          "written to the game log \"[^\"]+game\\.fifo\": its reader stopped reading\n")))
+      << err;
+  std::string in_pipe;
+  char buffer[4096];
+  for (ssize_t size; (size = ::read(reader, buffer, sizeof buffer)) > 0;) in_pipe.append(buffer, static_cast<std::size_t>(size));
+  ::close(reader);
+  const auto whole = static_cast<std::uint64_t>(std::count(in_pipe.begin(), in_pipe.end(), '\n'));
+  EXPECT_GT(whole, 0u);
+  EXPECT_EQ(whole + std::stoull(found[2]), std::stoull(found[1]) + 2) << "the rules and the views of ticks 0 to the last";
 }
 
 struct StopCase {

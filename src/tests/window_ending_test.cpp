@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,32 @@ TEST_F(WindowEnding, AFileThatCannotBeWrittenEndsTheLiveGameWith101) {
     EXPECT_NE(live.err().find("Failed to write to log file: File too large"), std::string::npos) << live.err();
     EXPECT_GT(check_whole_log(dir_ / "limited.log"), 5u);
   }
+}
+
+// A game log whose reader stopped reading (a pipe that is never read) cannot
+// hold the window: the close that SIGTERM asks for comes within the stop's
+// short drain time, says how many lines the reader never got, and is still a
+// close (status 0).
+TEST_F(WindowEnding, StopClosesALiveGameWhoseLogReaderStoppedReading) {
+  const fs::path fifo = dir_ / "game.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never read
+  ASSERT_GE(reader, 0);
+  // One page: the live game writes its log 8 KiB at a time, so once the pipe
+  // is full the game thread is inside a write that cannot end.
+  const int capacity = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0);
+  Program live({"--p1", "empty", "--p2", "helper", "--no-countdown", "--log-file", fifo.string()}, dir_);
+  int held = 0;
+  ASSERT_TRUE(wait_until(
+      generous, [&] { return (::ioctl(reader, FIONREAD, &held) == 0 && held >= capacity) || !live.running(); },
+      "the pipe to be full", [&] { return std::to_string(held) + " bytes in the pipe; " + live.state(); }));
+  // The bound only ends a hang; it is no measure of the drain time.
+  EXPECT_EQ(live.close(30s), 0) << live.state();
+  EXPECT_TRUE(std::regex_match(live.err(), std::regex("[1-9]\\d* lines could not be written to the game log "
+                                                      "\"[^\"]+game\\.fifo\": its reader stopped reading\n")))
+      << live.err();
+  ::close(reader);
 }
 
 // A hang-up closes the window as SIGTERM does; a match closed before its end

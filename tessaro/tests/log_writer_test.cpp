@@ -3,9 +3,20 @@
 #include "tessaro/log_writer.hpp"
 #include "test_support.hpp"
 
-#include <gtest/gtest.h>
+#include "prelude/interruption.hpp"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -135,6 +146,74 @@ TEST(OverlappedLogDeathTest, UnwritableRecordEndsTheCallerAndLeavesWholeLines) {
   const std::string written = test_support::read_file(path);
   EXPECT_EQ(before.substr(0, written.size()), written);
   EXPECT_TRUE(written.empty() || written.back() == '\n');
+}
+
+// A pipe that is never read, and what a writer left in it.
+struct UnreadPipe {
+  int ends[2] = {-1, -1};
+  std::string expected;  // every line handed to the writer
+  std::optional<std::string> failure;
+  std::uint64_t dropped = 0;
+
+  UnreadPipe() {
+    if (::pipe2(ends, O_CLOEXEC) != 0) std::_Exit(2);
+  }
+  prelude::File writing_end() const { return prelude::File::adopt(::fdopen(ends[1], "w")); }
+  int held() const {
+    int bytes = 0;
+    ::ioctl(ends[0], FIONREAD, &bytes);
+    return bytes;
+  }
+  // Far more lines than the pipe holds, then the writer closed.
+  void fill(tessaro::LogWriter log) {
+    expected = write_mixed(log, lines);
+    failure = log.close();
+    dropped = log.abandoned_lines();
+  }
+  // Every line is either in the pipe, whole and in order, or counted as
+  // dropped, and closing did not fail.
+  bool accounted_for(const char* writer) const {
+    std::string got(static_cast<std::size_t>(::fcntl(ends[0], F_GETPIPE_SZ)), '\0');
+    const ssize_t size = ::read(ends[0], got.data(), got.size());
+    got.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    const auto whole = static_cast<std::uint64_t>(std::count(got.begin(), got.end(), '\n'));
+    std::fprintf(stderr, "%s: failure \"%s\", %llu whole lines in the pipe, %llu dropped, in order: %d\n", writer,
+                 failure.value_or("").c_str(), static_cast<unsigned long long>(whole),
+                 static_cast<unsigned long long>(dropped), static_cast<int>(expected.starts_with(got)));
+    return !failure && whole > 0 && expected.starts_with(got) && whole + dropped == lines;
+  }
+
+  static constexpr std::size_t lines = 6000;
+};
+
+// Both writers fill a pipe of their own, the buffered one writing on the
+// calling thread, and a stop is asked for once both pipes are filling up;
+// ends the process with 0 when both came back with every line accounted for.
+[[noreturn]] void fill_unread_pipes_then_stop() {
+  ::alarm(60);  // a writer that never comes back ends the child, failing the case
+  UnreadPipe overlapped, buffered;
+  std::thread stopper([&] {
+    const int half = ::fcntl(overlapped.ends[0], F_GETPIPE_SZ) / 2;
+    while (overlapped.held() < half || buffered.held() < half) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    prelude::interruption::request(SIGTERM);
+  });
+  std::thread buffered_writer([&] { buffered.fill(tessaro::LogWriter::buffered(buffered.writing_end())); });
+  overlapped.fill(tessaro::LogWriter::overlapped(overlapped.writing_end(), 16));
+  buffered_writer.join();
+  stopper.join();
+  // Both are looked at, so that the child says what each writer left.
+  const bool overlapped_ok = overlapped.accounted_for("overlapped");
+  const bool buffered_ok = buffered.accounted_for("buffered");
+  std::_Exit(overlapped_ok && buffered_ok ? 0 : 1);
+}
+
+// After a stop request a log whose reader stopped reading (a pipe that is
+// never read) holds the writer no longer than the stop's drain time: the
+// caller, waiting for room or writing itself, goes on, and closing counts the
+// lines the reader never took instead of failing. A stop request is for the
+// whole process: the writers are tried in a child process.
+TEST(LogWriterDeathTest, StopRequestEndsTheWaitForAReaderThatStoppedReading) {
+  EXPECT_EXIT(fill_unread_pipes_then_stop(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tessaro/run.hpp"
 #include "test_support.hpp"
 
+#include "logging/fatal.hpp"
 #include "prelude/interruption.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -173,6 +176,63 @@ TEST(RunDeathTest, StopRequestEndsTheMatchWhereItStandsWithoutResults) {
            *other_calls == 3;
   };
   EXPECT_EXIT(std::_Exit(played() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// Ends the process as a file that cannot be written does inside a player: at
+// its `at`-th request for actions, or at its finish (`at` 0).
+class FailingOutputPlayer final : public tessaro::player::Player<fake::Game> {
+ public:
+  explicit FailingOutputPlayer(int at) : at_(at) {}
+  Result<fake::Game> get_action(fake::Rules, fake::PlayerView view) override {
+    if (++calls_ == at_) logging::fatal("Failed to write dump file", "No space left on device");
+    return Reply<fake::Game>{{{static_cast<std::uint64_t>(view.me), fake::Action{1.0}}}, std::nullopt};
+  }
+  void finish() override {
+    if (at_ == 0) logging::fatal("Failed to write time used", "No space left on device");
+  }
+
+ private:
+  int at_;
+  int calls_ = 0;
+};
+
+// A failure that ends the process, met deep inside a player or at the
+// results, comes after the log lines the match has written: the log holds
+// every one of them, whole, though nothing unwinds.
+TEST(RunDeathTest, FailureThatEndsTheProcessKeepsEveryLogLineWhole) {
+  struct Case {
+    std::string name;
+    int fail_at;  // the failing player's request, or 0: at its finish
+    bool results_fail;
+    std::string message;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"asked for actions", 200, false, "Failed to write dump file: No space left on device", 1 + 200},
+      {"finishing", 0, false, "Failed to write time used: No space left on device", 300 + 2},
+      {"writing the results", -1, true, "Failed to write results", 300 + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ScratchDir dir;
+    const auto played = [&] {
+      fake::Options options;
+      options.ticks = 300;
+      std::optional<tessaro::ResultsFile> results;
+      if (c.results_fail) results.emplace(*tessaro::ResultsFile::create("/dev/full"));
+      tessaro::run<fake::Game>(options, dir.create("game.log"), std::move(results),
+                               players(std::make_unique<FailingOutputPlayer>(c.fail_at)));
+    };
+    EXPECT_EXIT(played(), ::testing::ExitedWithCode(101), c.message);
+    const auto lines = test_support::read_lines(dir / "game.log");
+    EXPECT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(test_support::read_file(dir / "game.log").back(), '\n');
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const auto view = json::from_string<fake::RenderView>(lines[i]);
+      ASSERT_TRUE(view.has_value()) << lines[i];
+      EXPECT_EQ(view->current_tick, i - 1);
+    }
+  }
 }
 
 TEST(LogWriter, BufferedLinesReachTheFileWholeAndInOrder) {

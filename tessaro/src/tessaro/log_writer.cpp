@@ -1,6 +1,7 @@
 #include "tessaro/log_writer.hpp"
 
 #include "logging/fatal.hpp"
+#include "prelude/interruption.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -65,8 +66,7 @@ struct LogWriter::Background {
             break;
           }
           if (text.size() >= chunk) {
-            if (auto error = file.write(text)) failed = Failure{write_failed, *error};
-            text.clear();
+            write_text(text, failed);
           }
         }
         if (failed) break;
@@ -80,10 +80,7 @@ struct LogWriter::Background {
       taken.clear();
       // What is ready goes out before the thread waits again, so the file
       // follows the match closely.
-      if (!failed && !text.empty()) {
-        if (auto error = file.write(text)) failed = Failure{write_failed, *error};
-        text.clear();
-      }
+      if (!failed && !text.empty()) write_text(text, failed);
       if (failed) {
         std::lock_guard lock(mutex);
         error = std::move(failed);
@@ -93,6 +90,13 @@ struct LogWriter::Background {
         return;
       }
     }
+  }
+
+  // Lines dropped at a stop (see LineFile::abandoned) are no failure: the
+  // thread goes on taking the rest, which the file counts as dropped too.
+  void write_text(std::string& text, std::optional<Failure>& failed) {
+    if (auto error = file.write(text); error && !file.abandoned()) failed = Failure{write_failed, *error};
+    text.clear();
   }
 
   // Ends the thread once everything handed over is written (or has failed).
@@ -170,7 +174,7 @@ void LogWriter::write_pending() {
   if (pending_.empty()) return;
   auto failed = file_.write(pending_);
   pending_.clear();
-  if (failed) logging::fatal(write_failed, *failed);
+  if (failed && !file_.abandoned()) logging::fatal(write_failed, *failed);
 }
 
 void LogWriter::start_batch() {
@@ -186,7 +190,13 @@ void LogWriter::start_batch() {
 void LogWriter::hand_over_batch() {
   Background& state = *background_;
   std::unique_lock lock(state.mutex);
-  state.room.wait(lock, [&] { return state.waiting.size() < max_waiting || state.error; });
+  // Once a stop is requested the caller goes on at once: its match ends within
+  // the tick, and the writing thread has the drain time for what it holds. No
+  // signal can wake this wait, so the request is looked at now and then.
+  const auto may_go_on = [&] {
+    return state.waiting.size() < max_waiting || state.error || prelude::interruption::requested();
+  };
+  while (!may_go_on()) state.room.wait_for(lock, look_every);
   if (state.error) {
     const Failure failure = *state.error;
     lock.unlock();
@@ -226,13 +236,21 @@ std::optional<std::string> LogWriter::close() {
   } else if (!pending_.empty()) {
     auto failed = file_.write(pending_);
     pending_.clear();
-    if (failed) {
+    if (failed && !file_.abandoned()) {
       (void)file_.close();
       return text(write_failed, *failed);
     }
   }
-  if (auto failed = file_.close()) return text(write_failed, *failed);
+  auto failed = file_.close();
+  if (failed && !file_.abandoned()) return text(write_failed, *failed);
   return std::nullopt;
 }
+
+std::string abandoned_lines_message(std::uint64_t lines, std::string_view log_name) {
+  return std::to_string(lines) + " lines could not be written to the game log " + std::string(log_name) +
+         ": its reader stopped reading";
+}
+
+std::uint64_t LogWriter::abandoned_lines() const { return file_.abandoned() ? file_.lost_lines() : 0; }
 
 }  // namespace tessaro

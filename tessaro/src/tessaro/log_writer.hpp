@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <new>
@@ -56,6 +57,11 @@ class LogWriter {
   // As `finish`, but the failure ("Failed to write to log file: " and why) is
   // returned instead.
   std::optional<std::string> close();
+  // Once closed: the lines dropped because a stop was requested and the
+  // reader of the log (a pipe, a socket) had not taken them within the stop's
+  // drain time (see LineFile). Dropping them is no failure of `finish` or
+  // `close`: the caller says how many there were.
+  std::uint64_t abandoned_lines() const;
 
  private:
   struct Background;
@@ -132,6 +138,11 @@ class LogWriter {
   std::vector<std::unique_ptr<Batch>> free_batches_;
   std::unique_ptr<Background> background_;
 };
+
+// What a program says of the lines it dropped at a stop (see
+// LogWriter::abandoned_lines): "N lines could not be written to the game log
+// NAME: its reader stopped reading", without the line feed.
+std::string abandoned_lines_message(std::uint64_t lines, std::string_view log_name);
 
 // Writes one record (the rules or a render view) as a log line; does nothing
 // without a log.

@@ -70,17 +70,28 @@ struct RunEnd {
   int interrupted_by = 0;
   // The tick whose actions were being collected when it stopped.
   std::uint64_t tick = 0;
+  // Game log lines dropped at the stop because the log's reader (a pipe, a
+  // socket) had stopped taking them (see LogWriter::abandoned_lines).
+  std::uint64_t unwritten_log_lines = 0;
 };
 
 // Plays the match to its end, or until the program is asked to stop. A stopped
 // match keeps every log line written so far and its players finish as at an
 // end (dumps and time-used files written), but it has no results: the results
-// file is left as it was.
+// file is left as it was. A log whose reader no longer reads keeps only what
+// that reader took within the stop's drain time; the rest is counted.
 template <Game G>
 RunEnd run(typename G::Options options, std::optional<prelude::File> log_file,
            std::optional<ResultsFile> results_file, std::vector<player::BoxedPlayer<G>> players) {
   std::optional<LogWriter> log;
   if (log_file) log.emplace(LogWriter::overlapped(std::move(*log_file)));
+  // Whatever ends the process from here on (a results, dump or time-used file
+  // that cannot be written, deep inside a player) ends it without unwinding:
+  // the log's pending lines are written out first, so the log holds every line
+  // played until then, whole. Off the main thread a fatal unwinds, and the
+  // writer's destructor does the same.
+  std::optional<logging::BeforeFatalExit> keep_log;
+  if (log && logging::on_main_thread()) keep_log.emplace([&log] { (void)log->close(); });
 
   RunEnd end;
   std::optional<G> game(G::init(players.size(), std::move(options)));
@@ -104,7 +115,10 @@ RunEnd run(typename G::Options options, std::optional<prelude::File> log_file,
   game.reset();
   results_file.reset();
   release_players(players);
-  if (log) log->finish();
+  if (log) {
+    log->finish();
+    end.unwritten_log_lines = log->abandoned_lines();
+  }
   return end;
 }
 

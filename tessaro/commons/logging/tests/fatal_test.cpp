@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,61 @@ TEST(Fatal, GuardedThreadEndsOnOtherExceptionsWithAThreadFailedLine) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
     EXPECT_TRUE(ended);
   }
+}
+
+// The work registered to run before a fatal end (output held in memory that
+// must reach its file) runs once, after the message, on the main thread, and
+// only while registered; a failure inside it ends the process at once.
+TEST(FatalDeathTest, BeforeFatalExitRunsOnceAfterTheMessage) {
+  struct Case {
+    std::string name;
+    std::function<void()> body;
+    std::string stderr_pattern;
+  };
+  const auto say = [](const char* text) { return [text] { std::fputs(text, stderr); }; };
+  const std::vector<Case> cases = {
+      {"registered",
+       [&] {
+         logging::BeforeFatalExit flush(say("flushed\n"));
+         logging::fatal("Failed to write results", "No space left on device");
+       },
+       "^Failed to write results: No space left on device\nflushed\n$"},
+      {"the newest of two, and the older one again once it is gone",
+       [&] {
+         logging::BeforeFatalExit outer(say("outer\n"));
+         { logging::BeforeFatalExit inner(say("inner\n")); }
+         logging::BeforeFatalExit newest(say("newest\n"));
+         logging::fatal("Failed");
+       },
+       "^Failed\nnewest\n$"},
+      {"no longer registered",
+       [&] {
+         { logging::BeforeFatalExit flush(say("flushed\n")); }
+         logging::fatal("Failed");
+       },
+       "^Failed\n$"},
+      {"failing itself",
+       [&] {
+         logging::BeforeFatalExit flush([] {
+           std::fputs("flushing\n", stderr);
+           logging::fatal("Failed to write to log file", "Broken pipe");
+         });
+         logging::fatal("Failed to write dump file", "No space left on device");
+       },
+       "^Failed to write dump file: No space left on device\nflushing\nFailed to write to log file: Broken pipe\n$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(c.body(), testing::ExitedWithCode(101), c.stderr_pattern);
+  }
+}
+
+TEST(Fatal, BeforeFatalExitIsNotRunWhenOnlyAnotherThreadEnds) {
+  std::atomic<bool> ran{false};
+  logging::BeforeFatalExit flush([&] { ran = true; });
+  std::thread worker([] { logging::guard_thread([] { logging::fatal("Game thread failed"); }); });
+  worker.join();
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

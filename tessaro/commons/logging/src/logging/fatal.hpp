@@ -18,6 +18,24 @@ struct ThreadEnded {};
 
 bool on_main_thread();
 
+// While it lives, a `fatal` on the main thread runs `action` after printing
+// its message and before ending the process, which then runs no destructor:
+// output held in memory (the game log's pending lines) reaches its file first.
+// Made and destroyed on the main thread, one inside another's lifetime (the
+// newest one runs, the one it replaced is back once it is gone). A `fatal`
+// inside `action`, or an exception it throws, ends the process at once.
+class BeforeFatalExit {
+ public:
+  explicit BeforeFatalExit(std::function<void()> action);
+  BeforeFatalExit(const BeforeFatalExit&) = delete;
+  BeforeFatalExit& operator=(const BeforeFatalExit&) = delete;
+  ~BeforeFatalExit();
+
+ private:
+  std::function<void()> action_;
+  const std::function<void()>* replaced_;
+};
+
 // Ends the process at once with `status`, after flushing standard output and
 // error, without static destructors: for ends while other threads (a game
 // thread inside a strategy's call, texture loaders) may still run.

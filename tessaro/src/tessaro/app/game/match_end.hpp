@@ -8,6 +8,7 @@
 #include "tessaro/app/game/shared_log.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,10 @@ class MatchEnd {
   // Whether the game thread has ended (it may still be running after `close`,
   // inside a player's call; it then ends with the process).
   bool thread_ended() const { return go_->ended(); }
+
+  // Once closed: the log lines dropped because a stop was requested while the
+  // log's reader had stopped reading (see LogWriter::abandoned_lines).
+  std::uint64_t unwritten_log_lines() const { return log_->abandoned_lines(); }
 
  private:
   std::shared_ptr<GoSignal> go_;

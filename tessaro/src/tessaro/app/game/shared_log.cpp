@@ -10,6 +10,7 @@ void SharedLog::finish() {
   LogWriter writer = std::move(*writer_);
   writer_.reset();
   writer.finish();
+  abandoned_lines_ = writer.abandoned_lines();
 }
 
 std::optional<std::string> SharedLog::close() {
@@ -17,7 +18,14 @@ std::optional<std::string> SharedLog::close() {
   if (!writer_) return std::nullopt;
   LogWriter writer = std::move(*writer_);
   writer_.reset();
-  return writer.close();
+  auto failed = writer.close();
+  abandoned_lines_ = writer.abandoned_lines();
+  return failed;
+}
+
+std::uint64_t SharedLog::abandoned_lines() const {
+  std::lock_guard lock(mutex_);
+  return abandoned_lines_;
 }
 
 }  // namespace tessaro::app::game

@@ -6,6 +6,7 @@
 // so far, each on a whole line, and replays like any other log.
 #include "tessaro/log_writer.hpp"
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,9 +35,14 @@ class SharedLog {
   // " and why), or nothing; a log whose writing failed before says so again.
   std::optional<std::string> close();
 
+  // Once closed: the lines dropped at a stop because the log's reader had
+  // stopped reading (see LogWriter::abandoned_lines).
+  std::uint64_t abandoned_lines() const;
+
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::optional<LogWriter> writer_;
+  std::uint64_t abandoned_lines_ = 0;
 };
 
 }  // namespace tessaro::app::game
