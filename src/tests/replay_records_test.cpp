@@ -97,15 +97,15 @@ TEST_F(ReplayRecords, ViewsNoMatchHasAreRefusedNamingTheLine) {
     std::string cause;
   };
   const Case cases[] = {
-      {"too many", [](View& v) { v.robots.resize(20000, v.robots[0]); }, "20000 robots, the rules give 2 teams of 2"},
+      {"too many", [](View& v) { v.robots.resize(200, v.robots[0]); }, "200 robots, the rules give 2 teams of 2"},
       {"too few", [](View& v) { v.robots.pop_back(); }, "3 robots, the rules give 2 teams of 2"},
       {"none", [](View& v) { v.robots.clear(); }, "0 robots, the rules give 2 teams of 2"},
       {"a third player", [](View& v) { v.robots[2].player_index = 7; },
        "`robots[2].player_index` is 7, the rules give players 0 and 1"},
       {"uneven teams", [](View& v) { v.robots[1].player_index = 1; },
        "player 0 has 1 robots and player 1 has 3, the rules give 2 teams of 2"},
-      {"nitro packs by the thousand", [](View& v) { v.nitro_packs.resize(50000); },
-       "50000 nitro packs, a match has at most 4"},
+      {"nitro packs by the hundred", [](View& v) { v.nitro_packs.resize(500); },
+       "500 nitro packs, a match has at most 4"},
       {"two hits", [](View& v) { v.hits.resize(2); }, "2 hits, a tick of a match has at most 1"},
   };
   const rovanta_model::Game game = match();
