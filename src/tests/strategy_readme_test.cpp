@@ -478,6 +478,25 @@ TEST(StrategyReadme, TheLongestLineSentIsWithinWhatTheReadmeGives) {
   }
 }
 
+// The program resolves relative paths from its own folder, not from the shell's:
+// a command the README shows names its output files so that they land where a
+// reader looks for them.
+TEST(StrategyReadme, CommandsShownNameTheirOutputsWhereTheReaderLooks) {
+  const std::regex output(R"re(--(log-file|results-file|p[12]-dump|p[12]-tl) +("?[^ \n]+))re");
+  int seen = 0;
+  for (const char* heading : {"## Two commands", "## Running a match"}) {
+    for (const std::string& block : section_blocks(heading)) {
+      for (auto it = std::sregex_iterator(block.begin(), block.end(), output); it != std::sregex_iterator(); ++it) {
+        const std::string path = (*it)[2];
+        ++seen;
+        EXPECT_TRUE(path.starts_with("/") || path.starts_with("\"$PWD/") || path == "FILE")
+            << heading << ": --" << (*it)[1] << " " << path;
+      }
+    }
+  }
+  EXPECT_GE(seen, 2) << "the examples with a game log and results";
+}
+
 TEST(StrategyReadme, TheGameLogIsDescribedAsTheProgramWritesIt) {
   std::string shown;
   for (const std::string& block : section_blocks("## Running a match")) {
