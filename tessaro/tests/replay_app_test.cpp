@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,9 @@ using replay_fixture::rules_line;
 using replay_fixture::view_line;
 
 // Counts what each frame added to the viewer.
+// What a frame reads, counted in records: the reading time is no limit here.
+constexpr auto no_time_limit = std::chrono::hours(1);
+
 std::size_t frame_views(Replay& replay, const fake::Screen& screen) {
   const std::size_t before = screen.views.size();
   replay.update(frame);
@@ -35,6 +40,7 @@ TEST(ReplayApp, ReadsAtMost32LinesAFrameTheRulesLineIncluded) {
   append(dir / "game.log", log);
   auto screen = std::make_shared<fake::Screen>();
   Replay replay((dir / "game.log").string(), fake::viewer_factory(screen));
+  replay.set_reading_time(no_time_limit);
 
   std::vector<std::size_t> per_frame;
   for (int i = 0; i < 6; ++i) per_frame.push_back(frame_views(replay, *screen));
@@ -59,6 +65,7 @@ TEST(ReplayApp, BlankLinesDoNotSpendTheRecordsOfAFrame) {
   append(dir / "game.log", log);
   auto screen = std::make_shared<fake::Screen>();
   Replay replay((dir / "game.log").string(), fake::viewer_factory(screen));
+  replay.set_reading_time(no_time_limit);
 
   std::vector<std::size_t> per_frame;
   for (int i = 0; i < 5; ++i) per_frame.push_back(frame_views(replay, *screen));
@@ -100,6 +107,7 @@ TEST(ReplayApp, TellsTheViewerWhetherAFrameReadTheLogToItsEnd) {
   append(path, log);
   auto screen = std::make_shared<fake::Screen>();
   Replay replay(path.string(), fake::viewer_factory(screen));
+  replay.set_reading_time(no_time_limit);
   for (int i = 0; i < 5; ++i) replay.update(frame);
   // 96 lines: three full frames, then one that finds nothing more.
   EXPECT_EQ(screen->read_to_end, (std::vector<bool>{false, false, false, true, true}));

@@ -38,6 +38,9 @@ class ReplayApp final : public vistrel::app::App {
   // or not: whatever the lines hold (huge views, millions of blank lines), the
   // window gets to its next frame soon, where it sees a close or a stop signal.
   static constexpr std::chrono::milliseconds reading_time{50};
+  // Another bound for the reading of a frame: a test that counts the records
+  // of each frame lifts it, as a slow machine would end its frames early.
+  void set_reading_time(std::chrono::steady_clock::duration limit) { reading_time_ = limit; }
 
   // Opens the log (fatal "Failed to open file"); nothing is read yet.
   ReplayApp(const std::string& path, F factory)
@@ -48,7 +51,7 @@ class ReplayApp final : public vistrel::app::App {
 
   void update(double delta_time) override {
     streamer_.relax();
-    const auto deadline = std::chrono::steady_clock::now() + reading_time;
+    const auto deadline = std::chrono::steady_clock::now() + reading_time_;
     bool read_to_end = false;
     // After a stop request the window ends at the end of this frame: nothing
     // more is read for it.
@@ -139,6 +142,7 @@ class ReplayApp final : public vistrel::app::App {
   }
 
   line_streamer::LineStreamer streamer_;
+  std::chrono::steady_clock::duration reading_time_ = reading_time;
   std::variant<WaitingForRules, WaitingForFirstView, Running> state_;
 };
 
