@@ -557,7 +557,10 @@ TEST_F(Program, ResultsThatCannotBeWrittenComeAfterTheWholeLog) {
                                    "--results-file", "/dev/full", "--log-file", path("game.log")});
   EXPECT_EQ(outcome.status, 101) << outcome.err;
   EXPECT_TRUE(outcome.err.starts_with("Failed to write results")) << outcome.err;
-  check_log(1000);
+  // A goal's pause still running at tick 1000 is played out first.
+  const auto lines = read_lines(path("game.log"));
+  ASSERT_GE(lines.size(), 1002u) << "every tick of the match";
+  check_log(lines.size() - 2);
   EXPECT_EQ(read_file(path("game.log")).back(), '\n');
 }
 
