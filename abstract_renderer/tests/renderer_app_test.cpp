@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +273,27 @@ TEST_F(Viewer, HotKeys) {
   EXPECT_EQ(app->tick(), 0.0);
 }
 
+// The Help's line "first-last - follow robot #i" names exactly the digit keys
+// the viewer follows a robot with, in both languages.
+TEST_F(Viewer, TheHelpNamesTheDigitKeysThatFollowARobot) {
+  for (const std::string locale : {"en", "ru"}) {
+    SCOPED_TRACE(locale);
+    const std::string_view help = ui::texts::for_locale(locale).help;
+    const std::size_t at = help.find("#i");
+    ASSERT_NE(at, std::string_view::npos) << help;
+    const std::size_t start = help.rfind('\n', at) + 1;
+    const std::string line(help.substr(start, at - start));
+    ASSERT_TRUE(line.size() > 3 && std::isdigit(line[0]) && line[1] == '-' && std::isdigit(line[2])) << line;
+    const int first = line[0] - '0', last = line[2] - '0';
+    for (int digit = 1; digit <= 9; ++digit) {
+      auto app = make({.mode = camera_mode::Free{}});
+      app->handle_event(ev::KeyDown{static_cast<Key>(static_cast<int>(Key::Num0) + digit)});
+      const bool follows = app->camera_mode() == CameraMode{camera_mode::Follow{static_cast<std::uint64_t>(digit)}};
+      EXPECT_EQ(follows, digit >= first && digit <= last) << "key " << digit << "; the Help says: " << line;
+    }
+  }
+}
+
 TEST_F(Viewer, KeyboardPlayerSteersTheFollowedRobotOnly) {
   struct Case {
     std::uint64_t player;
@@ -321,6 +343,21 @@ TEST_F(Viewer, SavesAboutOnceASecondPausedOrNot) {
   EXPECT_EQ(saved->position, app->camera().position);
   EXPECT_EQ(saved->renderer, 0u);
   EXPECT_EQ(saved->outside_wall_opacity, 0.5);
+}
+
+// A change made since the last periodic save reaches the file when the window closes.
+TEST_F(Viewer, ClosingSavesAtOnceWhatTheUserLastSaw) {
+  auto app = make();
+  app->add_view({view(0), {}});
+  app->update(0.1);
+  app->handle_event(ev::KeyDown{Key::V});
+  app->handle_event(ev::KeyDown{Key::Num2});
+  ASSERT_FALSE(fs::exists(dir / "save.json"));
+  app->close();
+  const auto saved = CameraSaveFile((dir / "save").string()).load();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->renderer, 1u);
+  EXPECT_EQ(saved->mode, (CameraMode{camera_mode::Follow{2}}));
 }
 
 bool finite_pose(const camera::Camera& c) {

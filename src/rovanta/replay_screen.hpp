@@ -32,6 +32,7 @@ class ReplayScreen final : public vistrel::app::App {
   void update(double delta_time) override { replay_->update(delta_time); }
   void draw(rastel::Framebuffer& framebuffer) override;
   void handle_event(const vistrel::window::events::Event& event) override { replay_->handle_event(event); }
+  void close() override { replay_->close(); }
 
  private:
   std::shared_ptr<vistrel::context::Context> context_;

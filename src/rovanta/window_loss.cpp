@@ -4,10 +4,16 @@
 #include "logging/fatal.hpp"
 #include "tessaro/log_writer.hpp"
 
+#include "vistrel/context.hpp"
+
 #include <X11/Xlib.h>
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -28,6 +34,20 @@ std::shared_ptr<tessaro::app::game::MatchEnd>& match_to_end() {
 std::atomic<bool>& window_up() {
   static std::atomic<bool> up{false};
   return up;
+}
+
+constexpr char connection_lost[] = "the connection to the window system was lost";
+
+// The start-up check's connection; read by the crash handler.
+std::atomic<int>& watched_connection() {
+  static std::atomic<int> fd{-1};
+  return fd;
+}
+
+// The crash actions the guard of the window's making replaced.
+struct sigaction& replaced_action(int signal) {
+  static struct sigaction segv {}, bus{};
+  return signal == SIGBUS ? bus : segv;
 }
 
 // The window could not be made: nothing of a match exists yet to end.
@@ -66,9 +86,33 @@ int on_x_error(Display* display, XErrorEvent* event) {
 // The connection is gone: the X library ends the process when this returns,
 // so the match is ended here.
 int on_x_connection_lost(Display*) {
-  if (!window_up()) end_without_window("the connection to the window system was lost");
+  if (!window_up()) end_without_window(connection_lost);
   std::fprintf(stderr, "The connection to the window system was lost: closing\n");
+  vistrel::context::close_running_app();
   logging::exit_now(ending_status());
+}
+
+// Only what a signal handler may call: poll, write, sigaction, _exit. Going
+// back with the replaced action in place runs the faulting instruction again,
+// which then crashes as it would have (with its core, or a sanitizer's report).
+void on_crash_while_window_is_made(int signal, siginfo_t*, void*) {
+  if (display_lost()) {
+    static constexpr char message[] = "Failed to create window: the connection to the window system was lost\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(logging::fatal_exit_status);
+  }
+  ::sigaction(signal, &replaced_action(signal), nullptr);
+}
+
+// Main thread only.
+bool& window_making_guarded() {
+  static bool guarded = false;
+  return guarded;
+}
+
+void end_guard_of_window_making() {
+  if (!std::exchange(window_making_guarded(), false)) return;
+  for (const int signal : {SIGSEGV, SIGBUS}) ::sigaction(signal, &replaced_action(signal), nullptr);
 }
 
 }  // namespace
@@ -78,7 +122,35 @@ void install_window_loss_handlers() {
   XSetIOErrorHandler(on_x_connection_lost);
 }
 
+void watch_display_connection(int fd) { watched_connection() = fd; }
+
+bool display_lost() {
+  const int fd = watched_connection();
+  if (fd < 0) return false;
+  // Only the end is asked for: events the server may have sent to the idle
+  // connection (a keyboard mapping's change goes to every client) do not count.
+  pollfd end{fd, POLLRDHUP, 0};
+  // The display's going may close this connection a moment after the one
+  // that met it.
+  constexpr int moment_ms = 1000;
+  int ready = 0;
+  while ((ready = ::poll(&end, 1, moment_ms)) < 0 && errno == EINTR) {
+  }
+  return ready > 0 && (end.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+void guard_window_making() {
+  if (window_making_guarded()) return;
+  window_making_guarded() = true;
+  struct sigaction action {};
+  action.sa_sigaction = on_crash_while_window_is_made;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGSEGV, SIGBUS}) ::sigaction(signal, &action, &replaced_action(signal));
+}
+
 void set_window_up() {
+  end_guard_of_window_making();
   window_up() = true;
   install_window_loss_handlers();
 }

@@ -18,8 +18,25 @@ namespace rovanta::startup {
 // for every connection, and need no window or match to exist.
 void install_window_loss_handlers();
 
+// The connection the start-up check keeps open to the display, idle: its end
+// tells that the display went away. None when SDL's own variable chose the
+// driver.
+void watch_display_connection(int fd);
+
+// Whether the watched connection has ended, waiting a moment for an end that
+// the display's going has not shown on it yet. False without one.
+bool display_lost();
+
+// While the window is made, the GL driver talks to the display without the X
+// library (over xcb), and reads a reply a lost display never sent: a crash,
+// which no X handler hears of. Until `set_window_up`, a SIGSEGV or SIGBUS with
+// the display lost ends the program with status 101 and the reason; any other
+// one stays the crash it is (the action before this one is put back).
+void guard_window_making();
+
 // The window is up: from now on its loss is a close. Takes the handlers back
-// from the window system, which puts its own in front of them while it opens.
+// from the window system, which puts its own in front of them while it opens,
+// and ends the guard of the window's making.
 void set_window_up();
 
 // The live match to end when the window is lost; none before it is built and

@@ -24,7 +24,11 @@ bool driver_chosen_by_user() {
 // connection, opened later, would meet it in the middle of its reset.
 void require_display() {
   static Display* const display = XOpenDisplay(nullptr);
-  if (display != nullptr) return;
+  if (display != nullptr) {
+    // Idle, so its end can only be the display's.
+    watch_display_connection(ConnectionNumber(display));
+    return;
+  }
   const std::string name =
       std::getenv("DISPLAY") == nullptr ? "(DISPLAY is not set)" : logging::debug_quoted(XDisplayName(nullptr));
   logging::fatal("Failed to open the display " + name,

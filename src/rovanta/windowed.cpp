@@ -92,6 +92,8 @@ void run_windowed(const Opt& opt, WindowedStart start) {
   vistrel::context::ContextOptions context_options;
   context_options.title = "Rovanta";
   context_options.vsync = opt.vsync;
+  context_options.window_system_lost = display_lost;
+  guard_window_making();
   std::shared_ptr<vistrel::context::Context> context = vistrel::context::Context::create(context_options);
   set_window_up();
   if (opt.locale) context->set_locale(*opt.locale);

@@ -53,8 +53,9 @@ struct Outcome {
 // A child process whose output goes to files in the test's folder.
 class Child {
  public:
-  Child(std::vector<std::string> args, fs::path out, fs::path err)
-      : out_(std::move(out)), err_(std::move(err)), child_(std::move(args), test_support::program_environment(), out_, err_) {}
+  Child(std::vector<std::string> args, fs::path out, fs::path err,
+        std::vector<std::string> env = test_support::program_environment())
+      : out_(std::move(out)), err_(std::move(err)), child_(std::move(args), std::move(env), out_, err_) {}
 
   // Waits for the end; the deadline only guards against a hang, and leaves
   // room for the program's own 60 s wait for a strategy that never connects.
@@ -89,11 +90,15 @@ class Program : public ::testing::Test {
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  Child start_rovanta(std::vector<std::string> args, const std::string& tag = "rovanta") const {
+  Child start_rovanta(std::vector<std::string> args, const std::string& tag = "rovanta",
+                      std::vector<std::string> env = test_support::program_environment()) const {
     args.insert(args.begin(), ROVANTA_BINARY);
-    return Child(args, dir_ / (tag + ".out"), dir_ / (tag + ".err"));
+    return Child(args, dir_ / (tag + ".out"), dir_ / (tag + ".err"), std::move(env));
   }
-  Outcome rovanta(std::vector<std::string> args) const { return start_rovanta(std::move(args)).wait(); }
+  Outcome rovanta(std::vector<std::string> args,
+                  std::vector<std::string> env = test_support::program_environment()) const {
+    return start_rovanta(std::move(args), "rovanta", std::move(env)).wait();
+  }
   Child start_client(std::uint16_t port, const std::string& mode) const {
     return Child({STRATEGY_CLIENT, std::to_string(port), mode}, dir_ / "client.out", dir_ / "client.err");
   }
@@ -364,6 +369,18 @@ TEST_F(Program, StartThatFailsLeavesEveryOutputAsItWas) {
   }
 }
 
+// The environment for a windowed start that needs no display: SDL's own
+// variable chooses its off-screen driver, so a failure of the start is the
+// same with a display and without one.
+std::vector<std::string> off_screen_environment() {
+  std::vector<std::string> env;
+  for (std::string& entry : test_support::program_environment()) {
+    if (!entry.starts_with("DISPLAY=") && !entry.starts_with("SDL_VIDEODRIVER=")) env.push_back(std::move(entry));
+  }
+  env.push_back("SDL_VIDEODRIVER=offscreen");
+  return env;
+}
+
 // A replay plays no match: no player is made, so no port is bound and no
 // strategy is waited for, whatever the players named.
 TEST_F(Program, ReplayMakesNoPlayer) {
@@ -378,7 +395,7 @@ TEST_F(Program, ReplayMakesNoPlayer) {
   for (const auto& named : players) {
     std::vector<std::string> args = {"--replay", missing};
     args.insert(args.end(), named.begin(), named.end());
-    const Outcome outcome = rovanta(args);
+    const Outcome outcome = rovanta(args, off_screen_environment());
     EXPECT_EQ(outcome.status, 101) << outcome.err;
     EXPECT_TRUE(
         outcome.err.ends_with("Failed to open file: \"" + missing + "\": No such file or directory (os error 2)\n"))

@@ -37,6 +37,7 @@ class StoreViewer {
   void update(double) {}
   void draw(rastel::Framebuffer&) {}
   void handle_event(const vistrel::window::events::Event&) {}
+  void close() {}
   std::expected<void, std::string> check_view(const View& view) const { return store_.check(view); }
   void add_view(std::pair<View, tessaro::CustomTexts> view) {
     if (!store_.add(std::move(view.first), std::move(view.second))) std::abort();

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Last: its macros (None, Bool, Status) would reach into the headers above.
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -286,7 +290,8 @@ class ViewerDrive : public ::testing::Test {
   void start(std::vector<std::string> args) {
     args.insert(args.begin(), ROVANTA_BINARY);
     program_.emplace(args, env(), dir_ / "out.txt", dir_ / "err.txt");
-    std::string window;
+    window_.clear();
+    std::string& window = window_;
     ASSERT_TRUE(wait_until(
         generous,
         [&] {
@@ -331,9 +336,10 @@ class ViewerDrive : public ::testing::Test {
     if (::stat((dir_ / "static" / "save.json").c_str(), &status) != 0) return {0, 0};
     return {status.st_ino, status.st_mtim.tv_sec * std::int64_t{1000000000} + status.st_mtim.tv_nsec};
   }
-  // Waits for two saves after the call: the second one was made from the
-  // viewer's state after the call, whatever a save under way held.
-  ::testing::AssertionResult saved_twice() const {
+  // Waits for `times` saves after the call. After two, the second one was
+  // made from the viewer's state after the call, whatever a save under way
+  // held; after one, the next periodic save is about a second away.
+  ::testing::AssertionResult saved(int times) const {
     int saves = 0;
     auto last = save_stamp();
     return wait_until(
@@ -342,9 +348,9 @@ class ViewerDrive : public ::testing::Test {
           const auto now = save_stamp();
           if (now != last) ++saves;
           last = now;
-          return saves >= 2;
+          return saves >= times;
         },
-        "two saves of the viewer's state", [&] { return std::to_string(saves) + " saves"; }, 20ms);
+        std::to_string(times) + " saves of the viewer's state", [&] { return std::to_string(saves) + " saves"; }, 20ms);
   }
 
   std::uintmax_t log_size() const {
@@ -381,6 +387,8 @@ class ViewerDrive : public ::testing::Test {
   }
   void key(const std::string& name) { xdotool({"key", name}); }
 
+  // The window the program shows, as xdotool names it.
+  std::string window_;
   inline static std::string skip_reason_;
   inline static std::string display_;
   inline static Child* server_ = nullptr;
@@ -401,6 +409,27 @@ constexpr Region settings_body{990, screen_h - 1 - 126, 1090, screen_h - 1 - 112
 constexpr Region help_only_body{990, screen_h - 1 - 330, 1270, screen_h - 1 - 160};
 
 double brightness(const Shot& s, Region r) { return s.brightness(r.x0, r.y0, r.x1, r.y1); }
+
+// The arena's floor under the automatic camera: bright in the schematic view, dark in the 3D view.
+constexpr Region floor_region{100, 450, 1180, 640};
+bool shows_schematic_view(const Shot& s) { return brightness(s, floor_region) > 90.0; }
+
+// Asks the window to close the way a window manager's close button does.
+bool press_close_button(const std::string& display, const std::string& window) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return false;
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = std::stoul(window);
+  request.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+  request.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(connection, request.xclient.window, False, NoEventMask, &request) != 0;
+  XSync(connection, False);
+  XCloseDisplay(connection);
+  return sent;
+}
 
 TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
   start({"--p1", "keyboard", "--p2", "empty", "--no-countdown", "--log-file", (dir_ / "game.log").string()});
@@ -521,7 +550,7 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
         "Settings to replace Help",
         [&] { return "brightness " + std::to_string(seen) + ", " + std::to_string(behind_help) + " without Help"; },
         50ms));
-    EXPECT_TRUE(saved_twice());
+    EXPECT_TRUE(saved(2));
     const auto after_help_click = save();
     ASSERT_TRUE(after_help_click.has_value());
     EXPECT_EQ(after_help_click->renderer, 1u) << "the click on Help reached the Settings panel behind it";
@@ -544,6 +573,56 @@ TEST_F(ViewerDrive, KeysAndClicksOnTheLiveMatchReachTheGameAndTheViewer) {
     } else {
       EXPECT_LT(distance, 0.5) << "robot " << id << " had no driver";
     }
+  }
+}
+
+// Every way the window closes keeps a setting changed just before: right
+// after a periodic save, V is pressed; once the other view is on screen the
+// window is closed at once, long before the next periodic save.
+TEST_F(ViewerDrive, ASettingChangedJustBeforeTheWindowClosesIsKept) {
+  const std::string log = (dir_ / "replayed.log").string();
+  ASSERT_EQ(tool({ROVANTA_BINARY, "--noshow", "--p1", "helper", "--p2", "helper", "--duration", "300", "--log-file", log})
+                .status,
+            0);
+  const auto signal = [this](int number) { return [this, number] { ::kill(program_->pid(), number); }; };
+  struct Case {
+    std::string how;
+    std::vector<std::string> args;
+    std::function<void()> close;
+  };
+  const std::vector<std::string> live = {"--p1", "empty", "--p2", "empty"};
+  const Case cases[] = {
+      {"the close button", live, [this] { EXPECT_TRUE(press_close_button(display_, window_)); }},
+      {"SIGTERM", live, signal(SIGTERM)},
+      {"SIGINT", live, signal(SIGINT)},
+      {"SIGHUP", live, signal(SIGHUP)},
+      {"the window destroyed", live, [this] { xdotool({"windowclose", window_}); }},
+      {"the connection to the window system lost", live, [this] { xdotool({"windowkill", window_}); }},
+      {"SIGTERM in a replay", {"--replay", log}, signal(SIGTERM)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    start(c.args);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(saved(1));
+    const auto before = save();
+    ASSERT_TRUE(before.has_value());
+    const bool was_schematic = before->renderer == 1;
+    key("v");
+    double seen = 0;
+    ASSERT_TRUE(wait_until(
+        generous,
+        [&] {
+          const Shot s = shot();
+          seen = brightness(s, floor_region);
+          return shows_schematic_view(s) != was_schematic;
+        },
+        "the other view on screen", [&] { return "floor brightness " + std::to_string(seen); }, 10ms));
+    c.close();
+    EXPECT_EQ(program_->wait(), 0) << program_state();
+    const auto after = save();
+    ASSERT_TRUE(after.has_value()) << read_file(dir_ / "static" / "save.json");
+    EXPECT_EQ(after->renderer, was_schematic ? 0u : 1u) << "the view shown when the window closed";
   }
 }
 

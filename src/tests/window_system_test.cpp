@@ -112,20 +112,39 @@ constexpr std::uint8_t create_window = 1;
 constexpr std::uint8_t first_extension = 128;
 
 // The display goes away while the window is being made (a display of the
-// test's own cuts the program's connection at a request of the window's
-// making): status 101 and the reason, never the X library's own exit with
-// status 1, which is the command line's.
+// test's own ends every connection at a request of the window's making):
+// status 101 and the reason, never the X library's own exit with status 1,
+// which is the command line's, nor a crash in the GL driver.
 TEST_F(WindowSystem, DisplayLostWhileTheWindowIsMadeEndsWith101AndTheReason) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
   struct Case {
     std::string moment;
     test_support::CuttingDisplay::CutAt cut_at;
   };
+  using test_support::XRequest;
+  const auto sent = [](const std::vector<XRequest>& earlier, std::uint8_t opcode) {
+    return std::ranges::any_of(earlier, [&](const XRequest& r) { return r.opcode == opcode; });
+  };
+  const auto shm_queries = [](const std::vector<XRequest>& earlier) {
+    return std::ranges::count_if(earlier, [](const XRequest& r) { return r.extension == "MIT-SHM"; });
+  };
   const Case cases[] = {
-      {"the window's creation request", [](std::uint8_t opcode, const auto&) { return opcode == create_window; }},
+      // The start-up check's connection is the first: the window system
+      // finds no display, and says only that it is not available.
+      {"the window system's first connection",
+       [set_ups = 0](const XRequest& r, const auto&) mutable {
+         return r.opcode == XRequest::set_up && ++set_ups == 2;
+       }},
+      {"the window's creation request", [](const XRequest& r, const auto&) { return r.opcode == create_window; }},
       {"the GL driver's first request once the window is created",
-       [](std::uint8_t opcode, const std::vector<std::uint8_t>& earlier) {
-         return opcode >= first_extension && std::ranges::find(earlier, create_window) != earlier.end();
+       [&](const XRequest& r, const std::vector<XRequest>& earlier) {
+         return r.opcode >= first_extension && sent(earlier, create_window);
+       }},
+      // Over xcb, without the X library: no X handler hears of the loss, and
+      // the driver reads the reply that never came.
+      {"the GL driver's query of MIT-SHM as it sets up its screen",
+       [&](const XRequest& r, const std::vector<XRequest>& earlier) {
+         return r.extension == "MIT-SHM" && shm_queries(earlier) == 0;
        }},
   };
   for (const Case& c : cases) {

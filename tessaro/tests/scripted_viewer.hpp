@@ -44,6 +44,7 @@ class ScriptedViewer {
   }
   void draw(rastel::Framebuffer&) {}
   void handle_event(const vistrel::window::events::Event&) {}
+  void close() {}
 
   // A negative total is beyond this viewer's bounds.
   std::expected<void, std::string> check_view(const RenderView& view) const {

@@ -141,6 +141,8 @@ void RendererApp::update(double delta_time) {
   }
 }
 
+void RendererApp::close() { save_file_.save(save_record()); }
+
 void RendererApp::advance_playback(double delta_time) {
   PlaybackStep step;
   step.view_count = views_.size();

@@ -83,6 +83,9 @@ class RendererApp final : public vistrel::app::App, public tessaro::GameRenderer
   void update(double delta_time) override;
   void draw(rastel::Framebuffer& framebuffer) override;
   void handle_event(const vistrel::window::events::Event& event) override;
+  // Saves the camera and the view settings as the user last saw them: a
+  // change made since the last periodic save is not lost with the window.
+  void close() override;
 
   // State, read by tests and by the applications.
   double tick() const { return tick_; }

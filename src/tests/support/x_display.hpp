@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -103,15 +104,25 @@ inline std::optional<std::filesystem::path> authority_for(int from, int to, cons
   return copy;
 }
 
+// A request a client sent: its major opcode and, for a QueryExtension, the
+// name it asks for. A connection's set-up block counts as a request of opcode
+// 0, which no request has.
+struct XRequest {
+  static constexpr std::uint8_t set_up = 0;
+  static constexpr std::uint8_t query_extension = 98;
+  std::uint8_t opcode = 0;
+  std::string extension;
+};
+
 // A display of the test's own in front of the display `DISPLAY` names. Each
-// connection is passed through both ways until a request the client sends
-// makes `cut_at` true: that connection is then closed on both sides, the
-// request never reaching the server.
+// connection is passed through both ways until a request a client sends
+// makes `cut_at` true: every connection is then closed on both sides, as the
+// server's end would close them, the request never reaching the server.
 class CuttingDisplay {
  public:
-  // Tells whether to cut at `opcode`, the major opcode of the request the
-  // client sends now, given those it sent before on the same connection.
-  using CutAt = std::function<bool(std::uint8_t opcode, const std::vector<std::uint8_t>& earlier)>;
+  // Tells whether to cut at `request`, the one the client sends now, given
+  // those it sent before on the same connection.
+  using CutAt = std::function<bool(const XRequest& request, const std::vector<XRequest>& earlier)>;
 
   explicit CuttingDisplay(CutAt cut_at) : cut_at_(std::move(cut_at)) {
     const char* display = std::getenv("DISPLAY");
@@ -187,7 +198,7 @@ class CuttingDisplay {
     bool closed = false;
     bool set_up = false;  // the client's set-up block has gone by
     std::string pending;  // the client's bytes not yet split into requests
-    std::vector<std::uint8_t> sent;
+    std::vector<XRequest> sent;
   };
 
   void accept_one() {
@@ -228,6 +239,10 @@ class CuttingDisplay {
       c.pending.append(chunk, static_cast<std::size_t>(n));
       if (cuts_in_pending(c)) {
         cut_ = true;
+        // The others first: the one that met the end is the last to see it.
+        for (Connection& other : connections_) {
+          if (&other != &c && !other.closed) close(other);
+        }
         return close(c);
       }
     }
@@ -248,6 +263,7 @@ class CuttingDisplay {
         if (c.pending.size() < 12) return false;
         const std::size_t size = 12 + padded(u16(6)) + padded(u16(8));
         if (c.pending.size() < size) return false;
+        if (cut_at_(XRequest{XRequest::set_up, {}}, c.sent)) return true;
         c.pending.erase(0, size);
         c.set_up = true;
         continue;
@@ -260,9 +276,13 @@ class CuttingDisplay {
         units = u16(4) | u16(6) << 16;
       }
       if (c.pending.size() < 4 * units) return false;
-      const auto opcode = static_cast<std::uint8_t>(c.pending[0]);
-      if (cut_at_(opcode, c.sent)) return true;
-      c.sent.push_back(opcode);
+      XRequest request{static_cast<std::uint8_t>(c.pending[0]), {}};
+      // Name length at 4, the name from 8.
+      if (request.opcode == XRequest::query_extension && units >= 2) {
+        request.extension = c.pending.substr(8, std::min(u16(4), 4 * units - 8));
+      }
+      if (cut_at_(request, c.sent)) return true;
+      c.sent.push_back(std::move(request));
       c.pending.erase(0, 4 * units);
     }
   }

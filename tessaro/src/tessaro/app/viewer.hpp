@@ -1,6 +1,6 @@
 #pragma once
 // What the game and replay applications need of a viewer: it is an engine
-// application (update, draw, events) and a sink for views (add_view,
+// application (update, draw, events, close) and a sink for views (add_view,
 // need_processing); a replay also says before each update whether that frame
 // read its log to the end for now (log_progress). The framework knows no concrete viewer; the caller's
 // renderer factory builds one from the rules and the first view.
@@ -25,6 +25,7 @@ concept Viewer = Game<G> && requires(R& viewer, const R& const_viewer, double de
   viewer.update(delta_time);
   viewer.draw(framebuffer);
   viewer.handle_event(event);
+  viewer.close();
   viewer.add_view(std::move(view));
   { const_viewer.need_processing() } -> std::convertible_to<bool>;
   viewer.log_progress(bool{});

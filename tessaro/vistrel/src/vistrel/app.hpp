@@ -1,6 +1,7 @@
 #pragma once
 // What the engine runs: the frame loop calls `update`, then `draw`, then hands
-// over the events polled after the frame, one by one, to `handle_event`.
+// over the events polled after the frame, one by one, to `handle_event`; at
+// the window's end it calls `close`.
 #include "vistrel/window/events.hpp"
 
 #include "rastel/framebuffer/framebuffer.hpp"
@@ -15,6 +16,10 @@ class App {
   virtual void draw(rastel::Framebuffer& framebuffer) = 0;
   // Default: the event is dropped.
   virtual void handle_event(const window::events::Event& /*event*/) {}
+  // The window is going (closed, or lost to the window system): the moment to
+  // keep what must outlive it. Called once, before the application is
+  // destroyed, possibly from inside one of its other calls. Default: nothing.
+  virtual void close() {}
 };
 
 // Keeps both defaults and draws nothing.

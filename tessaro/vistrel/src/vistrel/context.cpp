@@ -12,9 +12,16 @@
 #include <clocale>
 #include <cmath>
 #include <fmt/format.h>
+#include <utility>
 
 namespace vistrel::context {
 namespace {
+
+// The application `run` runs, until it is closed. Main thread only.
+app::App*& running_app() {
+  static app::App* app = nullptr;
+  return app;
+}
 
 std::string debug_option(const char* text) {
   if (text == nullptr) return "None";
@@ -43,7 +50,7 @@ double capped_delta_time(double delta_time, double max_delta_time) {
 }
 
 Context::Context(const ContextOptions& options) : max_delta_time_(options.max_delta_time) {
-  window_ = std::make_unique<window::Window>(options.title, options.vsync);
+  window_ = std::make_unique<window::Window>(options.title, options.vsync, options.window_system_lost);
   const rastel::SharedContext& gl = window_->rastel_context();
   shader_lib_ = std::make_unique<shader_lib::ShaderLib>(gl);
   asset_manager_ = std::make_unique<asset::FileSystemAssetManager>(gl);
@@ -94,6 +101,7 @@ void run(std::shared_ptr<Context> context, std::unique_ptr<app::App> app) {
     cell->leave();
   });
 
+  running_app() = cell->app.get();
   timer::Timer timer;
   while (!window.should_close()) {
     const double dt = timer.tick();
@@ -111,7 +119,12 @@ void run(std::shared_ptr<Context> context, std::unique_ptr<app::App> app) {
   // Dropping the handler releases the application while the GL context is
   // still alive, so its GPU objects are deleted in order.
   window.set_event_handler(nullptr);
+  close_running_app();
   cell->app.reset();
+}
+
+void close_running_app() {
+  if (app::App* app = std::exchange(running_app(), nullptr)) app->close();
 }
 
 }  // namespace vistrel::context

@@ -24,6 +24,8 @@ struct ContextOptions {
   bool vsync = true;
   // Upper limit in seconds of the time step given to the application's update.
   double max_delta_time = 0.1;
+  // Asked when the window cannot be made (see window::Window).
+  window::Window::LossCheck window_system_lost = {};
 };
 
 class Context {
@@ -80,7 +82,13 @@ double capped_delta_time(double delta_time, double max_delta_time);
 
 // Runs frames until the window is asked to close: update (capped time step),
 // draw into the window framebuffer, swap buffers and deliver the events polled
-// after the frame. Returns with the application destroyed.
+// after the frame. Then closes the application and returns with it destroyed.
 void run(std::shared_ptr<Context> context, std::unique_ptr<app::App> app);
+
+// For an end the frame loop never sees (the window system's connection lost,
+// told in a handler that must end the process): closes the application `run`
+// runs, as the loop would at a close, even in the middle of one of its calls.
+// Nothing without one, and nothing the second time.
+void close_running_app();
 
 }  // namespace vistrel::context

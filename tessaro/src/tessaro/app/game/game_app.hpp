@@ -103,6 +103,9 @@ class GameApp final : public vistrel::app::App {
 
   void handle_event(const vistrel::window::events::Event& event) override { renderer_->handle_event(event); }
 
+  // The viewer keeps its settings; the match ends when the application goes.
+  void close() override { renderer_->close(); }
+
   // False once the game thread has ended (match over, or a failure ended it).
   bool game_running() const { return !go_->ended(); }
 

@@ -77,6 +77,10 @@ class ReplayApp final : public vistrel::app::App {
     if (auto* running = std::get_if<Running>(&state_)) running->viewer->handle_event(event);
   }
 
+  void close() override {
+    if (auto* running = std::get_if<Running>(&state_)) running->viewer->close();
+  }
+
   bool has_viewer() const { return std::holds_alternative<Running>(state_); }
 
   // Before the viewer exists: the record it waits for (1 the rules, 2 the

@@ -79,6 +79,11 @@ class LoadingScreen final : public app::App {
     if (auto* running = std::get_if<Running>(&phase_)) running->app->handle_event(event);
   }
 
+  // Only an application that was built has anything to keep.
+  void close() override {
+    if (auto* running = std::get_if<Running>(&phase_)) running->app->close();
+  }
+
   // 1 loading the screen's assets, 2 showing the screen, 3 running the application.
   int phase() const { return static_cast<int>(phase_.index()) + 1; }
 

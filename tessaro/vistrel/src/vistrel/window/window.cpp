@@ -17,13 +17,19 @@ namespace {
 constexpr int initial_width = 1024;
 constexpr int initial_height = 768;
 
-[[noreturn]] void fail(std::string_view message) { logging::fatal(message, SDL_GetError()); }
-
 bool positive_normal(double value) { return std::isnormal(value) && value > 0.0; }
 
 }  // namespace
 
-Window::Window(std::string_view title, bool vsync) {
+Window::Window(std::string_view title, bool vsync, const LossCheck& window_system_lost) {
+  // A step that fails because the window system has gone says so, not what
+  // the step met on its way down (such as "x11 not available").
+  const auto fail = [&](std::string_view message) {
+    if (window_system_lost && window_system_lost()) {
+      logging::fatal("Failed to create window", "the connection to the window system was lost");
+    }
+    logging::fatal(message, SDL_GetError());
+  };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("Failed to initialize the window system");
   // The 3D view needs a depth buffer; everything else stays at the system's defaults.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

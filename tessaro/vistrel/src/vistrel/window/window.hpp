@@ -25,10 +25,14 @@ class Window {
  public:
   using EventHandler = std::function<void(const events::Event&)>;
 
+  // Asked when the window cannot be made: whether the window system itself
+  // went away meanwhile, which is then the reason given for the failure.
+  using LossCheck = std::function<bool()>;
+
   // Opens a resizable window with a GL context (default compatibility profile,
   // 24-bit depth buffer), loads the GL entry points and makes the rastel
   // context. Any failure stops the program.
-  Window(std::string_view title, bool vsync);
+  Window(std::string_view title, bool vsync, const LossCheck& window_system_lost = {});
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();
