@@ -174,6 +174,7 @@ class RecordingScreen final : public vistrel::loading_screen::DefaultLoadingScre
 class RecordingApp final : public vistrel::app::App {
  public:
   explicit RecordingApp(Shared& shared) : shared_(shared) {}
+  ~RecordingApp() override { shared_.journal.push_back("destroyed"); }
   void update(double dt) override {
     ++frame_;
     shared_.journal.push_back("update");
@@ -196,6 +197,7 @@ class RecordingApp final : public vistrel::app::App {
   void handle_event(const Event& event) override {
     if (std::holds_alternative<KeyDown>(event)) shared_.journal.push_back(debug_text(event));
   }
+  void close() override { shared_.journal.push_back("close"); }
 
  private:
   Shared& shared_;
@@ -252,9 +254,10 @@ TEST(FrameLoop, LoadingScreenRunsUntilTheApplicationTakesOverAndTheWindowCloses)
   EXPECT_EQ(shared.texture_width, 2u);
   EXPECT_EQ(shared.text, "Привет");
   // The application draws first in the frame that built it; the key pushed
-  // during the third frame reaches it before the next update.
-  const std::vector<std::string> journal = {"draw",   "update", "draw", "update", "draw", "KeyDown { key: Q }",
-                                            "update", "draw",   "update", "draw"};
+  // during the third frame reaches it before the next update. The window's
+  // end closes it once, through the loading screen, before it is destroyed.
+  const std::vector<std::string> journal = {"draw",   "update", "draw",   "update", "draw",  "KeyDown { key: Q }",
+                                            "update", "draw",   "update", "draw",   "close", "destroyed"};
   EXPECT_EQ(shared.journal, journal);
 }
 
