@@ -7,7 +7,6 @@
 #include "vistrel/context.hpp"
 
 #include <X11/Xlib.h>
-#include <SDL.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -61,35 +60,34 @@ std::optional<std::string>& log_path_of_match() {
   return path;
 }
 
-// A request that failed on a window that is gone: the first one asks the
-// frame loop to end as a close does; the loop then ends the match itself.
-// While the window is made, a refused request means it cannot be made.
-int on_x_error(Display* display, XErrorEvent* event) {
-  static bool reported = false;
-  if (!reported) {
-    char text[256] = {};
-    XGetErrorText(display, event->error_code, text, sizeof text);
-    if (!window_up()) {
-      const std::string cause = std::string("the window system refused a request (") + text + ")";
-      end_without_window(cause.c_str());
-    }
-    std::fprintf(stderr, "The window system refused a request (%s): closing\n", text);
-    std::fflush(stderr);
-    reported = true;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  }
-  return 0;
-}
-
-// The connection is gone: the X library ends the process when this returns,
-// so the match is ended here.
-int on_x_connection_lost(Display*) {
-  if (!window_up()) end_without_window(connection_lost);
-  std::fprintf(stderr, "The connection to the window system was lost: closing\n");
+// The window is gone once it was up: it closes as the window's close does,
+// and the process ends right here. Nothing runs on past the call that met
+// the loss: no frame is drawn into a window the server no longer has, and
+// the GL driver never goes on with the size of a window it could not read.
+[[noreturn]] void close_and_end(const char* line) {
+  std::fprintf(stderr, "%s\n", line);
+  std::fflush(stderr);
   vistrel::context::close_running_app();
   logging::exit_now(ending_status());
+}
+
+// A request the window system refused, a window destroyed from outside the
+// first one. While the window is made, it means the window cannot be made.
+int on_x_error(Display* display, XErrorEvent* event) {
+  char text[256] = {};
+  XGetErrorText(display, event->error_code, text, sizeof text);
+  if (!window_up()) {
+    const std::string cause = std::string("the window system refused a request (") + text + ")";
+    end_without_window(cause.c_str());
+  }
+  const std::string line = std::string("The window system refused a request (") + text + "): closing";
+  close_and_end(line.c_str());
+}
+
+// The connection is gone: the X library would end the process when this returns.
+int on_x_connection_lost(Display*) {
+  if (!window_up()) end_without_window(connection_lost);
+  close_and_end("The connection to the window system was lost: closing");
 }
 
 // Only what a signal handler may call: poll, write, sigaction, _exit. Going

@@ -1,10 +1,11 @@
 #pragma once
 // Ends that do not come through the window's close request: the X connection
 // lost or the window destroyed from outside. Once the window is up each ends
-// the program as closing the window does: the live match is ended (whole log
-// lines written out) and the status is 0, or 101 with the reason. Before, the
-// window could not be made: status 101 with the reason. (SIGINT, SIGTERM and
-// SIGHUP are close requests from the program's start on: see main.)
+// the program as closing the window does, at once, inside the call that met
+// it: the application is closed (its settings saved), the live match is ended
+// (whole log lines written out) and the status is 0, or 101 with the reason.
+// Before, the window could not be made: status 101 with the reason. (SIGINT,
+// SIGTERM and SIGHUP are close requests from the program's start on: see main.)
 #include "tessaro/app/game/match_end.hpp"
 
 #include <memory>
