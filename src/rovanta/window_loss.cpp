@@ -71,8 +71,9 @@ std::optional<std::string>& log_path_of_match() {
   logging::exit_now(ending_status());
 }
 
-// A request the window system refused, a window destroyed from outside the
-// first one. While the window is made, it means the window cannot be made.
+// A request the window system refused: once the window is up, one that named
+// the window after another client destroyed it. While the window is made, it
+// means the window cannot be made.
 int on_x_error(Display* display, XErrorEvent* event) {
   char text[256] = {};
   XGetErrorText(display, event->error_code, text, sizeof text);

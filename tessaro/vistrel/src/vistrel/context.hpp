@@ -87,9 +87,9 @@ void run(std::shared_ptr<Context> context, std::unique_ptr<app::App> app);
 
 // For an end the frame loop never sees (the window system's connection lost,
 // or the window destroyed from outside, told in a handler that ends the
-// process there): closes the application `run`
-// runs, as the loop would at a close, even in the middle of one of its calls.
-// Nothing without one, and nothing the second time.
+// process there): closes the application `run` runs, as the loop would at a
+// close, even in the middle of one of its calls. Nothing without one, and
+// nothing the second time.
 void close_running_app();
 
 }  // namespace vistrel::context
