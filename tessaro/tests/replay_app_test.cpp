@@ -18,14 +18,13 @@
 namespace {
 
 using replay_fixture::append;
+using replay_fixture::no_time_limit;
 using test_support::frame;
 using replay_fixture::Replay;
 using replay_fixture::rules_line;
 using replay_fixture::view_line;
 
 // Counts what each frame added to the viewer.
-// What a frame reads, counted in records: the reading time is no limit here.
-constexpr auto no_time_limit = std::chrono::hours(1);
 
 std::size_t frame_views(Replay& replay, const fake::Screen& screen) {
   const std::size_t before = screen.views.size();

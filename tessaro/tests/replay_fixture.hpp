@@ -6,6 +6,7 @@
 #include "fake_game.hpp"
 #include "scripted_viewer.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,10 @@ namespace replay_fixture {
 
 using Factory = decltype(fake::viewer_factory(nullptr));
 using Replay = tessaro::app::replay::ReplayApp<fake::Game, fake::ScriptedViewer, Factory, fake::RecordChecks>;
+
+// A frame's reading time that no test reaches: for tests that count on how
+// far a frame reads, which a slow machine would otherwise cut short.
+inline constexpr auto no_time_limit = std::chrono::hours(1);
 
 inline const std::string rules_line = R"({"seed":7,"max_tick_count":100})";
 

@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using replay_fixture::append;
+using replay_fixture::no_time_limit;
 using test_support::frame;
 using replay_fixture::Replay;
 using replay_fixture::rules_line;
@@ -32,6 +33,7 @@ TEST(ReplayFollow, EmptyLinesAreSkipped) {
   append(dir / "game.log", "\n" + rules_line + "\n\n" + view_line(0) + "\r\n \n" + view_line(1) + "\n\n");
   auto screen = std::make_shared<fake::Screen>();
   Replay replay((dir / "game.log").string(), fake::viewer_factory(screen));
+  replay.set_reading_time(no_time_limit);
   for (int i = 0; i < 3; ++i) replay.update(frame);
   ASSERT_EQ(screen->views.size(), 2u);
   EXPECT_EQ(screen->views[1].current_tick, 1u);
@@ -54,6 +56,7 @@ TEST_P(ReplayFollowFails, EndsWithTheFileTheLineAndWhy) {
   append(path, c.log);
   auto screen = std::make_shared<fake::Screen>();
   Replay replay(path.string(), fake::viewer_factory(screen));
+  replay.set_reading_time(no_time_limit);
   EXPECT_EXIT(
       {
         for (int i = 0; i < 3; ++i) replay.update(frame);
@@ -125,6 +128,7 @@ TEST(ReplayFollow, ARefusedFirstViewBuildsNoViewer) {
   };
   tessaro::app::replay::ReplayApp<fake::Game, fake::ScriptedViewer, decltype(factory), fake::RecordChecks> replay(
       (dir / "game.log").string(), std::move(factory));
+  replay.set_reading_time(no_time_limit);
   EXPECT_EXIT(replay.update(frame), ::testing::ExitedWithCode(101),
               "^Invalid view: \"/[^\"]*/game.log\" line 2: total 101\\.500000 is above 100\n$");
 }
@@ -143,6 +147,7 @@ TEST(ReplayFollow, APipeIsReadWithoutWaiting) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto screen = std::make_shared<fake::Screen>();
   Replay replay(fifo.string(), fake::viewer_factory(screen));  // no writer yet
+  replay.set_reading_time(no_time_limit);
   replay.update(frame);
   EXPECT_EQ(replay.waiting_for_record(), 1);
 
