@@ -25,7 +25,6 @@ using replay_fixture::rules_line;
 using replay_fixture::view_line;
 
 // Counts what each frame added to the viewer.
-
 std::size_t frame_views(Replay& replay, const fake::Screen& screen) {
   const std::size_t before = screen.views.size();
   replay.update(frame);
